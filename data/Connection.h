@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace iot {
+
+class TOdbcSession;
+
+// The outcome of one batch. `error` holds what the server (or, for a link or login failure, the
+// driver) said, without the driver's "[vendor][driver]" prefixes; several error records of one
+// batch are joined with a blank. Informational messages are not errors.
+struct TExecResult {
+    bool ok = true;
+    std::string error;
+    bool connectionLost = false;  // the link broke: the connection is closed now
+};
+
+// The one SQL Server connection of the program (IODB). It is given the provider-style string that
+// BuildConnectionString makes and derives from it what the ODBC driver needs.
+class TConnection {
+public:
+    static constexpr int kLoginTimeoutSeconds = 120;
+    static constexpr int kConnectionTimeoutSeconds = 500;
+
+    TConnection();
+    ~TConnection();
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+
+    void SetConnectionString(std::string providerString);
+    const std::string& ConnectionString() const { return FConnectionString; }
+
+    // Empty on success, else the reason, readable, never with the password in it.
+    std::optional<std::string> Open();
+    void Close();
+    bool Connected() const;
+
+    // One batch, as the server sees one batch; every result of it is drained so that an error of
+    // a later statement is seen. A closed connection is opened first when `openOnDemand`.
+    // `timeoutSeconds` 0 means no time-out.
+    TExecResult Execute(std::string_view batch, int timeoutSeconds, bool openOnDemand = true);
+
+    // Safe from any thread: asks the server to stop the batch in progress.
+    void Cancel();
+
+private:
+    std::string FConnectionString;
+    std::unique_ptr<TOdbcSession> FSession;
+};
+
+}  // namespace iot

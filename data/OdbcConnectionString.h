@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace iot {
+
+// The ODBC connection string for the platform's SQL Server driver, derived from the
+// provider-style string of BuildConnectionString: server (host, host\instance, host,port; "." is
+// this machine), catalogue, Windows or SQL Server authentication, user and password. Values that
+// need it go in braces with "}" doubled.
+std::string OdbcConnectionStringFrom(std::string_view providerString);
+
+}  // namespace iot

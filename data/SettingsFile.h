@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iot {
+
+// An INI file read and written the way Windows' profile functions do it: section and key names
+// without regard to case, blanks around names and values ignored, and a write that changes only
+// its own line (or adds one) and keeps every other byte. A file whose bytes are valid UTF-8 (BOM
+// or not) is UTF-8, any other is code page 1256; a write keeps the file's encoding.
+class TSettingsFile {
+public:
+    // The file need not exist: reads then give their defaults, and the first write creates it.
+    explicit TSettingsFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const { return FPath; }
+    bool Exists() const;
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+
+    // False when the file cannot be written; the file is then left as it was.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+private:
+    std::filesystem::path FPath;
+};
+
+// The file called `name` in `directory`, whatever the case of its name on disk; when none is
+// there, `directory / name` itself.
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& directory,
+                                           std::string_view name);
+
+// The settings file of the program, next to the executable; a new one is created as InitPrg.ini.
+inline constexpr char kSettingsFileName[] = "InitPrg.ini";
+std::filesystem::path SettingsFilePath(const std::filesystem::path& directory);
+
+}  // namespace iot

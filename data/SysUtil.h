@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Connection.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace iot {
+
+// The provider-style connection string of the settings. Ordinary values go in exactly as read; a
+// value that would break the string (a ";", blanks at either end, a leading quote or brace) goes
+// in double quotes with inner quotes doubled.
+std::string BuildConnectionString(std::string_view server, std::string_view type,
+                                  std::string_view user, std::string_view pass,
+                                  std::string_view dataBaseName);
+
+// Reads `section` of the settings file `fileName` in `directory` (found whatever the case of its
+// name), gives the connection its string and opens it. False when the file is missing (the
+// connection is then left untouched) or the open fails.
+bool ConnectFromIni(TConnection& connection, std::string_view section, std::string_view fileName,
+                    const std::filesystem::path& directory);
+
+// Replaces, in a script component's text, the first occurrence of the three-character
+// `placeholder`, looked for in an upper-cased copy; a blank placeholder or replacement leaves the
+// text as it is.
+void ReplaceInQuerySql(std::string& sql, std::string_view placeholder, std::string_view replacement);
+
+}  // namespace iot

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace iot {
+
+// Removes every character up to and including the blank from both ends (control characters too).
+std::string Trim(std::string_view text);
+
+// Empty, or only blanks and control characters.
+bool IsBlank(std::string_view text);
+
+// Upper-cases ASCII letters only; every other byte (UTF-8 sequences included) stays as it is.
+std::string UpperAscii(std::string_view text);
+
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 <-> UTF-16 (the ODBC wide API on every platform). Invalid UTF-8 becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace iot

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace iot {
+
+// A name as a bracketed identifier, "]" doubled, so that no name can change what a batch does.
+std::string QuoteName(std::string_view name);
+
+// "use [name] " CR LF "GO": a batch of its own in front of a script.
+std::string DatabaseSelectorBatch(std::string_view database);
+
+// "use [name] " CR LF: travels in one batch with what follows it.
+std::string DatabaseSelectorLine(std::string_view database);
+
+// The gate's condition for a minimum gap of `seconds` between two punches of one person.
+std::string IntervalCondition(std::int32_t seconds);
+
+}  // namespace iot

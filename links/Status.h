@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace iot {
+
+// What a command leaves in the status area: cream with `text` on success, pink on failure.
+struct TStatus {
+    bool success = false;
+    std::string text;
+};
+
+// A batch run succeeded only when no batch failed; a failure lists the server's messages under
+// `errorText`, one a line.
+TStatus StatusOfRun(const std::string& errorLog, std::string_view successText,
+                    std::string_view errorText);
+
+}  // namespace iot

@@ -1,0 +1,29 @@
+#include "TransferCommand.h"
+
+#include "Selectors.h"
+
+#include "data/SysUtil.h"
+
+namespace iot {
+
+std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int kind) {
+    constexpr int kBioStar = 0;
+    constexpr int kSuprema = 0;
+    if (databaseIndex != kBioStar || kind != kSuprema) return std::nullopt;
+    if (target == 0) return TScriptId::Transfer_BioStar_Meldane;
+    if (target == 1) return TScriptId::Transfer_BioStar_Quilbet;
+    return std::nullopt;
+}
+
+std::string ComposeTransfer(TScriptId id, std::string_view database,
+                            const TScriptTemplates& templates) {
+    std::string sql = templates.Template(id);
+    ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(database));
+    return sql;
+}
+
+bool RunTransfer(TConnection& connection, std::string_view script) {
+    return connection.Execute(script, kTransferTimeoutSeconds).ok;
+}
+
+}  // namespace iot

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ScriptCatalogue.h"
+
+#include "data/Connection.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace iot {
+
+// A large event log takes as long as it takes; closing the window cancels it instead.
+inline constexpr int kTransferTimeoutSeconds = 0;
+
+// Only the first device database ("BioStar") with the Suprema kind has stored events to transfer,
+// into the SMS (target 0) or the school product (target 1).
+std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int kind);
+
+std::string ComposeTransfer(TScriptId id, std::string_view database,
+                            const TScriptTemplates& templates);
+
+// Runs the whole transfer as one batch; true only when no statement of it failed.
+bool RunTransfer(TConnection& connection, std::string_view script);
+
+}  // namespace iot

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iot::test {
+
+// What the server received: one SQL batch, on which connection, in which current database.
+struct TRecordedBatch {
+    int connection = 0;  // 1 for the first connection the server accepted, and so on
+    std::string database;
+    std::string text;  // UTF-8, exactly as sent
+};
+
+// Makes the server answer a batch that contains `contains` (and, when `database` is not empty,
+// runs in that database) with an error, after `statementsBefore` statements that succeeded.
+struct TFailRule {
+    std::string contains;
+    std::string database;
+    int number = 50000;
+    int severity = 16;
+    int state = 1;
+    std::string message;
+    int statementsBefore = 0;
+};
+
+// A small SQL Server stand-in on loopback that speaks TDS 7.x to the real client stack: it logs
+// in, tracks the current database, records every batch and answers with the errors a real
+// server gives. It runs in the test's own process, on a free port.
+class TTdsTestServer {
+public:
+    static constexpr char kUser[] = "sa";
+    static constexpr char kPassword[] = "Test;Pass1";
+
+    TTdsTestServer();
+    ~TTdsTestServer();
+    TTdsTestServer(const TTdsTestServer&) = delete;
+    TTdsTestServer& operator=(const TTdsTestServer&) = delete;
+
+    int Port() const;
+
+    // The databases "use" and the login may name; "master" is always there.
+    void AddDatabase(const std::string& name);
+    void FailWhen(TFailRule rule);
+    // Holds back the answer to a batch that contains `contains` (attention still ends it early).
+    void DelayWhen(const std::string& contains, std::chrono::milliseconds delay);
+    // The batch after the next `batches` ones is not answered: its connection is dropped. Once.
+    void DropConnectionAfterBatches(int batches);
+
+    std::vector<TRecordedBatch> Batches() const;
+    void ClearBatches();
+    int Logins() const;  // successful logins so far
+    int Attentions() const;
+
+    // A settings file (the program's format, [DataBase] section) that reaches this server.
+    std::string SettingsIni(const std::string& database = "master") const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace iot::test
