@@ -5,8 +5,13 @@
 
 namespace iot {
 
+// A blank or a control character. Compared unsigned, so no byte of a UTF-8 sequence is one.
+inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 // Removes every character up to and including the blank from both ends (control characters too).
 std::string Trim(std::string_view text);
+// The same, as a view into `text`.
+std::string_view TrimView(std::string_view text);
 
 // Empty, or only blanks and control characters.
 bool IsBlank(std::string_view text);

@@ -49,4 +49,13 @@ inline constexpr const char kNoLinkForChoice[] = "براي اين نوع دست�
 inline constexpr const char kIntervalNotInteger[] = "فاصله بين هر کارت زدن بايد عدد صحيح باشد";
 inline constexpr const char kSettingsNotSaved[] = "ذخيره تنظيمات در فايل InitPrg.ini ممکن نيست";
 
+// The interval field's text is not an integer; %1 is the text as typed.
+inline constexpr const char kNotAnInteger[] = "«%1» يک عدد صحيح معتبر نيست";
+
+// A batch that finds the connection closed where it may not open it again.
+inline constexpr const char kNotConnected[] = "ارتباط با بانک برقرار نيست";
+
+// A batch that failed without a message of its own.
+inline constexpr const char kUnknownBatchError[] = "خطاي ناشناخته در اجراي دستور";
+
 }  // namespace iot::texts

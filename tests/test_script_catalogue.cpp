@@ -41,8 +41,12 @@ TEST_P(ScriptTemplateTest, EveryLineEndsInCrLfAndTheFirstIsTheSelectorPlaceholde
     ASSERT_TRUE(text.starts_with("1=1\r\n"));
     ASSERT_TRUE(text.ends_with("\r\n"));
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
-        if (text[i] == '\r') ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n');
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+        }
+        if (text[i] == '\r') {
+            ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at " << i;
+        }
     }
     EXPECT_TRUE(IsValidUtf8(text));
 }
@@ -50,7 +54,9 @@ TEST_P(ScriptTemplateTest, EveryLineEndsInCrLfAndTheFirstIsTheSelectorPlaceholde
 // The batch runner cuts at any line that begins with "go": only a separator may.
 TEST_P(ScriptTemplateTest, OnlySeparatorLinesBeginWithGo) {
     for (const std::string& line : Lines(Text())) {
-        if (UpperAscii(line.substr(0, 2)) == "GO") EXPECT_EQ(line, "GO");
+        if (UpperAscii(line.substr(0, 2)) == "GO") {
+            EXPECT_EQ(line, "GO");
+        }
     }
 }
 

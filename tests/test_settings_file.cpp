@@ -1,0 +1,225 @@
+#include "data/SettingsFile.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace iot {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TTempDir;
+
+std::vector<std::string> FileNames(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+struct TReadCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::string expected;  // the default is "<default>"
+};
+
+void PrintTo(const TReadCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadStringTest : public testing::TestWithParam<TReadCase> {};
+
+TEST_P(ReadStringTest, ReadsAsWindowsProfileFunctionsDo) {
+    const TTempDir dir;
+    const TSettingsFile ini(dir.Write("InitPrg.ini", GetParam().file));
+    EXPECT_EQ(ini.ReadString(GetParam().section, GetParam().key, "<default>"), GetParam().expected);
+}
+
+const std::string kIni =
+    "[DataBase]\r\nServer=SRV\\SQL2005\r\nPass=a=b;c\r\nUser=\r\n\r\n[IO]\r\nBetween2Cart=75\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadStringTest,
+    testing::Values(
+        TReadCase{"Plain", kIni, "DataBase", "Server", "SRV\\SQL2005"},
+        TReadCase{"OtherSection", kIni, "IO", "Between2Cart", "75"},
+        TReadCase{"ValueWithEquals", kIni, "DataBase", "Pass", "a=b;c"},
+        TReadCase{"EmptyValueIsNotMissing", kIni, "DataBase", "User", ""},
+        TReadCase{"MissingKey", kIni, "DataBase", "Type", "<default>"},
+        TReadCase{"KeyOfAnotherSection", kIni, "IO", "Server", "<default>"},
+        TReadCase{"MissingSection", kIni, "Other", "Server", "<default>"},
+        TReadCase{"NamesIgnoreCase", kIni, "database", "SERVER", "SRV\\SQL2005"},
+        TReadCase{"BareLineFeeds", "[IO]\nSoftwareType=2\n", "IO", "SoftwareType", "2"},
+        TReadCase{"NoFinalLineEnd", "[IO]\r\nSoftwareType=2", "IO", "SoftwareType", "2"},
+        TReadCase{"BlanksAroundNamesAndValues", "  [ io ]  \r\n\t Between2Cart \t=  45 \t\r\n",
+                  "IO", "Between2Cart", "45"},
+        TReadCase{"FirstSectionWins", "[IO]\r\nA=1\r\n[X]\r\nA=3\r\n[io]\r\nA=2\r\n", "IO", "A",
+                  "1"},
+        TReadCase{"FirstKeyWins", "[IO]\r\nA=1\r\na=2\r\n", "IO", "A", "1"},
+        TReadCase{"CommentLine", "[IO]\r\n;A=1\r\n  ; A=2\r\n", "IO", "A", "<default>"},
+        TReadCase{"LineWithoutEquals", "[IO]\r\nA\r\n", "IO", "A", "<default>"},
+        TReadCase{"KeyBeforeAnySection", "A=1\r\n[IO]\r\n", "IO", "A", "<default>"},
+        TReadCase{"QuotedValue", "[IO]\r\nA= \"x y\" \r\n", "IO", "A", "x y"},
+        TReadCase{"SingleQuotedValue", "[IO]\r\nB='z'\r\n", "IO", "B", "z"},
+        TReadCase{"UnbalancedQuote", "[IO]\r\nC=\"w\r\n", "IO", "C", "\"w"},
+        TReadCase{"Utf8WithBom", "\xEF\xBB\xBF[IO]\r\nA=\u062B\u0627\u0646\u064A\u0647\r\n", "IO",
+                  "A", "\u062B\u0627\u0646\u064A\u0647"},
+        TReadCase{"Cp1256", "[IO]\r\nA=\xCB\xC7\xE4\xED\xE5\r\n", "IO", "A",
+                  "\u062B\u0627\u0646\u064A\u0647"},
+        TReadCase{"EmptyFile", "", "IO", "A", "<default>"}),
+    [](const testing::TestParamInfo<TReadCase>& info) { return info.param.name; });
+
+TEST(SettingsFileTest, MissingFileReadsDefaults) {
+    const TTempDir dir;
+    const TSettingsFile ini(dir.Path() / "InitPrg.ini");
+    EXPECT_FALSE(ini.Exists());
+    EXPECT_EQ(ini.ReadString("IO", "Between2Cart", "-1"), "-1");
+}
+
+struct TWriteCase {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    std::string value;
+    std::string after;
+};
+
+void PrintTo(const TWriteCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteStringTest : public testing::TestWithParam<TWriteCase> {};
+
+TEST_P(WriteStringTest, ChangesOnlyItsOwnLine) {
+    const TWriteCase& c = GetParam();
+    const TTempDir dir;
+    const fs::path path = dir.Path() / "InitPrg.ini";
+    if (c.name != std::string("NewFile")) dir.Write("InitPrg.ini", c.before);
+    TSettingsFile ini(path);
+    ASSERT_TRUE(ini.WriteString(c.section, c.key, c.value));
+    EXPECT_EQ(dir.Read("InitPrg.ini"), c.after);
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.value);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"InitPrg.ini"});  // no leftovers
+}
+
+const std::string kDataBase = "[DataBase]\r\nServer=.\r\nPass= a;b \r\nType=SQL\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteStringTest,
+    testing::Values(
+        TWriteCase{"ReplacesValue", kDataBase + "\r\n[IO]\r\nBetween2Cart=75\r\nSoftwareType=1\r\n",
+                   "IO", "Between2Cart", "60",
+                   kDataBase + "\r\n[IO]\r\nBetween2Cart=60\r\nSoftwareType=1\r\n"},
+        TWriteCase{"KeepsBlanksAndNamesAsWritten", "[io]\n  between2cart =  75  \n; note\n", "IO",
+                   "Between2Cart", "60", "[io]\n  between2cart =  60\n; note\n"},
+        TWriteCase{"EmptiesValue", "[IO]\r\nA=1\r\n", "IO", "A", "", "[IO]\r\nA=\r\n"},
+        TWriteCase{"AddsKeyAtEndOfSection", "[IO]\r\nA=1\r\n\r\n" + kDataBase, "IO", "B", "2",
+                   "[IO]\r\nA=1\r\nB=2\r\n\r\n" + kDataBase},
+        TWriteCase{"AddsKeyToEmptySection", "[IO]\n[X]\nA=1\n", "IO", "B", "2",
+                   "[IO]\nB=2\n[X]\nA=1\n"},
+        TWriteCase{"AddsKeyAfterLastLineWithoutLineEnd", "[IO]\nA=1", "IO", "B", "2",
+                   "[IO]\nA=1\nB=2"},
+        TWriteCase{"AddsSectionWithCrLf", kDataBase, "IO", "SoftwareType", "2",
+                   kDataBase + "[IO]\r\nSoftwareType=2\r\n"},
+        TWriteCase{"AddsSectionWithLf", "[DataBase]\nServer=.\n", "IO", "A", "1",
+                   "[DataBase]\nServer=.\n[IO]\nA=1\n"},
+        TWriteCase{"AddsSectionAfterLastLineWithoutLineEnd", "[DataBase]\r\nServer=.", "IO", "A",
+                   "1", "[DataBase]\r\nServer=.\r\n[IO]\r\nA=1\r\n"},
+        TWriteCase{"NewFile", "", "IO", "Between2Cart", "60", "[IO]\r\nBetween2Cart=60\r\n"},
+        TWriteCase{"EmptyFile", "", "IO", "A", "1", "[IO]\r\nA=1\r\n"},
+        TWriteCase{"KeepsBom", "\xEF\xBB\xBF[IO]\r\nA=1\r\n", "IO", "A", "\u0627",
+                   "\xEF\xBB\xBF[IO]\r\nA=\u0627\r\n"},
+        TWriteCase{"KeepsCp1256", "[DataBase]\r\nUser=\xC7\xE1\r\n[IO]\r\nA=1\r\n", "IO", "A",
+                   "\u062B\u0627\u0646\u064A\u0647",
+                   "[DataBase]\r\nUser=\xC7\xE1\r\n[IO]\r\nA=\xCB\xC7\xE4\xED\xE5\r\n"},
+        TWriteCase{"AddsSectionInCp1256", "[DataBase]\r\nUser=\xC7\xE1\r\n", "IO", "A", "\u0627",
+                   "[DataBase]\r\nUser=\xC7\xE1\r\n[IO]\r\nA=\xC7\r\n"}),
+    [](const testing::TestParamInfo<TWriteCase>& info) { return info.param.name; });
+
+struct TRefusedCase {
+    const char* name;
+    std::string before;
+    std::string value;
+};
+
+void PrintTo(const TRefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedWriteTest : public testing::TestWithParam<TRefusedCase> {};
+
+// A value the file cannot hold fails the write and leaves every byte where it was.
+TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
+    const TTempDir dir;
+    dir.Write("InitPrg.ini", GetParam().before);
+    TSettingsFile ini(dir.Path() / "InitPrg.ini");
+    EXPECT_FALSE(ini.WriteString("IO", "A", GetParam().value));
+    EXPECT_EQ(dir.Read("InitPrg.ini"), GetParam().before);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"InitPrg.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedWriteTest,
+    testing::Values(
+        // Persian yeh and Persian digits have no byte in code page 1256.
+        TRefusedCase{"PersianYehInCp1256", "[IO]\r\nUser=\xC7\xE1\r\nA=1\r\n", "\u06CC"},
+        TRefusedCase{"PersianDigitsInCp1256", "[IO]\r\nUser=\xC7\xE1\r\nA=1\r\n", "\u06F6\u06F0"},
+        // These code-page bytes would form valid UTF-8 and be read back as something else.
+        TRefusedCase{"Cp1256BytesThatLookLikeUtf8", "[IO]\r\nA=\xC7\r\n", "\u062F\u06AF"},
+        TRefusedCase{"InvalidUtf8Value", "[IO]\r\nA=1\r\n", "\xC7\xE1"},
+        TRefusedCase{"LineEndInValue", "[IO]\r\nA=1\r\n", "1\r\nB=2"}),
+    [](const testing::TestParamInfo<TRefusedCase>& info) { return info.param.name; });
+
+#ifndef _WIN32
+// Runs as an ordinary user even under root, for whom no directory is read-only.
+void DropPrivileges() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
+}
+
+TEST(SettingsFileDeathTest, ReadOnlyDirectoryFailsTheWriteAndKeepsTheFile) {
+    const TTempDir dir;
+    const std::string before = "[IO]\r\nBetween2Cart=75\r\n";
+    const fs::path path = dir.Write("InitPrg.ini", before);
+    // Readable by everyone, writable by no one.
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path, readable | fs::perms::owner_write);
+    fs::permissions(dir.Path(), readable | fs::perms::owner_exec | fs::perms::group_exec |
+                                    fs::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            DropPrivileges();
+            TSettingsFile ini(path);
+            std::_Exit(ini.WriteString("IO", "Between2Cart", "60") ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(dir.Read("InitPrg.ini"), before);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"InitPrg.ini"});
+}
+#endif
+
+TEST(FindFileIgnoringCaseTest, FindsAnySpellingAndPrefersTheExactOne) {
+    const TTempDir dir;
+    EXPECT_EQ(SettingsFilePath(dir.Path()), dir.Path() / "InitPrg.ini");
+    dir.Write("INITPRG.INI", "[IO]\r\nA=1\r\n");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "Initprg.ini"), dir.Path() / "INITPRG.INI");
+    EXPECT_EQ(SettingsFilePath(dir.Path()), dir.Path() / "INITPRG.INI");
+    EXPECT_EQ(TSettingsFile(SettingsFilePath(dir.Path())).ReadString("io", "a", ""), "1");
+    dir.Write("Initprg.ini", "");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "Initprg.ini"), dir.Path() / "Initprg.ini");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path() / "missing", "x.ini"), dir.Path() / "missing/x.ini");
+}
+
+TEST(FindFileIgnoringCaseTest, BothSpellingsOfTheProgramReachOneFile) {
+    const TTempDir dir;
+    TSettingsFile ini(SettingsFilePath(dir.Path()));
+    ASSERT_TRUE(ini.WriteString("IO", "SoftwareType", "2"));
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"InitPrg.ini"});
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "Initprg.ini"), dir.Path() / "InitPrg.ini");
+}
+
+}  // namespace
+}  // namespace iot
