@@ -1,0 +1,3 @@
+1=1
+Delete From TB_USER
+GO

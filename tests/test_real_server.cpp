@@ -1,0 +1,610 @@
+// What the link, transfer and removal scripts do on a real SQL Server. The suite runs only when
+// IOTORVISK_TEST_INI names a settings file (the program's format, [DataBase] section) for a
+// disposable server: it drops and creates there the databases Meldane, Quilbet, BioStar, Orlest
+// and Elmosanat, and their tables before every test. Without it every test reports itself skipped.
+//
+// A check is a batch that raises an error when its expectation fails, so that the failure shows
+// what the server found.
+
+#include "data/BatchRunner.h"
+#include "data/Connection.h"
+#include "data/SysUtil.h"
+#include "links/RemovalCommand.h"
+#include "links/ScriptCatalogue.h"
+#include "links/SetupCommand.h"
+#include "links/TransferCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iot {
+namespace {
+
+constexpr char kIniVariable[] = "IOTORVISK_TEST_INI";
+constexpr int kTimeoutSeconds = 120;
+
+constexpr const char* kDatabases[] = {"Meldane", "Quilbet", "BioStar", "Orlest", "Elmosanat"};
+
+// Stand-ins for the products' own functions: a five-character "HH:MM" and a date text that
+// changes at midnight.
+constexpr char kProductFunctions[] = R"(
+CREATE FUNCTION dbo.str_GetShortTime (@Moment datetime) RETURNS char(5)
+AS
+BEGIN
+    RETURN CONVERT(char(5), @Moment, 108)
+END
+GO
+CREATE FUNCTION dbo.Str_MiladiToShamsiStr (@Moment datetime) RETURNS varchar(10)
+AS
+BEGIN
+    RETURN CONVERT(varchar(10), @Moment, 111)
+END
+GO
+)";
+
+// Every test starts from these tables; dropping a table drops the links installed on it.
+constexpr char kFreshTables[] = R"(
+use [Meldane]
+GO
+IF OBJECT_ID(N'dbo.SMS_Member') IS NOT NULL DROP TABLE dbo.SMS_Member
+IF OBJECT_ID(N'dbo.tbl_IO') IS NOT NULL DROP TABLE dbo.tbl_IO
+IF OBJECT_ID(N'dbo.tbl_ClockRecord') IS NOT NULL DROP TABLE dbo.tbl_ClockRecord
+CREATE TABLE dbo.SMS_Member (
+    Member_ID int NOT NULL PRIMARY KEY, MemberCode nvarchar(50) NOT NULL, Disable bit NULL)
+CREATE TABLE dbo.tbl_IO (
+    IO_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device int NULL, Kart nvarchar(50) NULL,
+    Member_Ref int NOT NULL, xDate varchar(10) NOT NULL, xTime char(5) NOT NULL, [Type] int NOT NULL,
+    TransferDate datetime NOT NULL, xDelete bit NOT NULL, User_Ref int NOT NULL)
+CREATE TABLE dbo.tbl_ClockRecord (
+    Clock_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Clock_BarCode nvarchar(50) NOT NULL,
+    Clock_BDate nvarchar(10) NOT NULL, Clock_BTime int NOT NULL, Clock_BRdrCode nvarchar(50) NOT NULL,
+    Clock_BRecState int NULL)
+INSERT INTO dbo.SMS_Member (Member_ID, MemberCode, Disable)
+SELECT 1, N'1001', NULL UNION ALL SELECT 2, N'1002', 0 UNION ALL SELECT 3, N'1003', 1
+UNION ALL SELECT 5, N'10010010010010010010', NULL
+GO
+use [Quilbet]
+GO
+IF OBJECT_ID(N'dbo.Ans_Student') IS NOT NULL DROP TABLE dbo.Ans_Student
+IF OBJECT_ID(N'dbo.Ans_IO') IS NOT NULL DROP TABLE dbo.Ans_IO
+IF OBJECT_ID(N'dbo.Ans_BoofeIO') IS NOT NULL DROP TABLE dbo.Ans_BoofeIO
+CREATE TABLE dbo.Ans_Student (
+    Student_ID int NOT NULL PRIMARY KEY, KartNumber nvarchar(50) NOT NULL, Disable bit NULL,
+    OutputDate int NULL)
+CREATE TABLE dbo.Ans_IO (
+    IO_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device int NULL, Kart nvarchar(50) NULL,
+    Student_Ref int NOT NULL, xDate varchar(10) NOT NULL, xTime char(5) NOT NULL, [Type] int NOT NULL,
+    TransferDate datetime NOT NULL, xDelete bit NOT NULL, User_Ref int NOT NULL)
+CREATE TABLE dbo.Ans_BoofeIO (
+    IO_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device int NULL, Kart nvarchar(50) NULL,
+    Student_Ref int NOT NULL, xDate varchar(10) NOT NULL, xTime char(5) NOT NULL,
+    TransferDate datetime NOT NULL, xDelete bit NOT NULL, User_Ref int NOT NULL)
+INSERT INTO dbo.Ans_Student (Student_ID, KartNumber, Disable, OutputDate)
+SELECT 1, N'1001', NULL, NULL UNION ALL SELECT 2, N'1002', 0, 0
+UNION ALL SELECT 3, N'1003', 1, NULL UNION ALL SELECT 4, N'1004', NULL, 14020631
+GO
+use [BioStar]
+GO
+IF OBJECT_ID(N'dbo.TB_EVENT_LOG') IS NOT NULL DROP TABLE dbo.TB_EVENT_LOG
+IF OBJECT_ID(N'dbo.TB_USER') IS NOT NULL DROP TABLE dbo.TB_USER
+CREATE TABLE dbo.TB_EVENT_LOG (
+    nEventLogIdn int IDENTITY(1,1) NOT NULL PRIMARY KEY, nDateTime int NOT NULL,
+    nReaderIdn int NOT NULL, nUserId int NOT NULL)
+CREATE TABLE dbo.TB_USER (nUserIdn int NOT NULL PRIMARY KEY, sUserName nvarchar(50) NULL)
+INSERT INTO dbo.TB_USER (nUserIdn, sUserName) SELECT 1001, N'a' UNION ALL SELECT 1002, N'b'
+GO
+use [Orlest]
+GO
+IF OBJECT_ID(N'dbo.TblLogs') IS NOT NULL DROP TABLE dbo.TblLogs
+IF OBJECT_ID(N'dbo.TB_USER') IS NOT NULL DROP TABLE dbo.TB_USER
+CREATE TABLE dbo.TblLogs (
+    Id int IDENTITY(1,1) NOT NULL PRIMARY KEY, [DateTime] datetime NOT NULL, UserId bigint NOT NULL,
+    DevID int NOT NULL)
+CREATE TABLE dbo.TB_USER (nUserIdn int NOT NULL PRIMARY KEY, sUserName nvarchar(50) NULL)
+INSERT INTO dbo.TB_USER (nUserIdn, sUserName) SELECT 1001, N'a' UNION ALL SELECT 1002, N'b'
+GO
+use [Elmosanat]
+GO
+IF OBJECT_ID(N'dbo.ClockRecord') IS NOT NULL DROP TABLE dbo.ClockRecord
+IF OBJECT_ID(N'dbo.TB_USER') IS NOT NULL DROP TABLE dbo.TB_USER
+CREATE TABLE dbo.TB_USER (nUserIdn int NOT NULL PRIMARY KEY, sUserName nvarchar(50) NULL)
+INSERT INTO dbo.TB_USER (nUserIdn, sUserName) SELECT 1001, N'a' UNION ALL SELECT 1002, N'b'
+GO
+)";
+
+std::string FreshDatabases() {
+    std::string sql = "use master\nGO\n";
+    for (const char* name : kDatabases) {
+        const std::string db = std::string("[") + name + "]";
+        sql += std::string("IF DB_ID(N'") + name + "') IS NOT NULL\nBEGIN\n    ALTER DATABASE " +
+               db + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE\n    DROP DATABASE " + db +
+               "\nEND\nGO\nCREATE DATABASE " + db + "\nGO\n";
+    }
+    for (const char* product : {"Meldane", "Quilbet"}) {
+        sql += std::string("use [") + product + "]\nGO\n" + kProductFunctions;
+    }
+    return sql;
+}
+
+// The one connection of the run, on first use connected and given fresh databases.
+struct TServer {
+    TConnection connection;
+    std::string failure;  // why the server is not usable; empty when it is
+};
+
+// Runs each batch of `script`; what the server said about the first failing one, or empty.
+std::string RunBatches(TConnection& connection, std::string_view script) {
+    for (const std::string& batch : SplitScriptBatches(script)) {
+        const TExecResult result = connection.Execute(batch, kTimeoutSeconds);
+        if (!result.ok) return result.error + "\nin the batch:\n" + batch.substr(0, 300);
+    }
+    return {};
+}
+
+TServer& Server() {
+    static const std::unique_ptr<TServer> server = [] {
+        auto prepared = std::make_unique<TServer>();
+        const std::filesystem::path ini = std::filesystem::absolute(std::getenv(kIniVariable));
+        if (!ConnectFromIni(prepared->connection, "DataBase", ini.filename().string(),
+                            ini.parent_path())) {
+            prepared->failure = "cannot connect with the settings in " + ini.string();
+        } else {
+            prepared->failure = RunBatches(prepared->connection, FreshDatabases());
+        }
+        return prepared;
+    }();
+    return *server;
+}
+
+TConnection& Conn() { return Server().connection; }
+
+const TScriptTemplates& Templates() {
+    static const TScriptTemplates templates;
+    return templates;
+}
+
+::testing::AssertionResult Check(const std::string& batch) {
+    const TExecResult result = Conn().Execute(batch, kTimeoutSeconds);
+    if (result.ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << result.error;
+}
+
+::testing::AssertionResult HasCount(std::string_view table, std::string_view where, int expected) {
+    const std::string count = std::to_string(expected);
+    const std::string filter = where.empty() ? "" : " WHERE " + std::string(where);
+    return Check("DECLARE @n int\nSET @n = (SELECT COUNT(*) FROM " + std::string(table) + filter +
+                 ")\nIF @n <> " + count + " RAISERROR(N'" + std::string(table) +
+                 ": %d rows where " + count + " were expected', 16, 1, @n)");
+}
+
+// An attendance table of a product, as the checks list it.
+struct TTarget {
+    const char* table;
+    const char* person;
+    bool hasType;
+};
+constexpr TTarget kSmsIo{"Meldane.dbo.tbl_IO", "Member_Ref", true};
+constexpr TTarget kSchoolIo{"Quilbet.dbo.Ans_IO", "Student_Ref", true};
+constexpr TTarget kBuffet{"Quilbet.dbo.Ans_BoofeIO", "Student_Ref", false};
+
+// The rows in the order they were written, each "person time type;" ("person time;" for the
+// buffet), compared with `expected`.
+::testing::AssertionResult HasRows(const TTarget& target, std::string_view expected,
+                                   std::string_view where = "") {
+    const std::string type = target.hasType ? " + ' ' + CONVERT(varchar(1), [Type])" : "";
+    const std::string filter = where.empty() ? "" : " WHERE " + std::string(where);
+    return Check("DECLARE @got nvarchar(4000)\nSET @got = ISNULL((SELECT CONVERT(varchar(10), " +
+                 std::string(target.person) + ") + ' ' + xTime" + type + " + ';' FROM " +
+                 target.table + filter + " ORDER BY IO_ID FOR XML PATH('')), N'')\nIF @got <> N'" +
+                 std::string(expected) + "' RAISERROR(N'" + target.table +
+                 " holds \"%s\"', 16, 1, @got)");
+}
+
+// A punch as a device writes it: card, time of day "HH:MM:SS" on a day of March 2024.
+struct TPunch {
+    int card;
+    std::string time;
+    int day = 1;
+};
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+std::string Moment(const TPunch& p) { return "'202403" + TwoDigits(p.day) + " " + p.time + "'"; }
+
+// The date the stand-in of Str_MiladiToShamsiStr gives for the punch's day.
+std::string DateText(const TPunch& p) { return "N'2024/03/" + TwoDigits(p.day) + "'"; }
+
+int Minutes(const TPunch& p) {
+    return std::stoi(p.time.substr(0, 2)) * 60 + std::stoi(p.time.substr(3, 2));
+}
+
+// A device software's table and how it writes one punch (reader or device 7).
+struct TDevice {
+    const char* table;
+    const char* columns;
+    std::string (*row)(const TPunch&);
+};
+
+const TDevice kSuprema{"BioStar.dbo.TB_EVENT_LOG", "nDateTime, nUserId, nReaderIdn",
+                       [](const TPunch& p) {
+                           return "SELECT DATEDIFF(ss, '19700101', " + Moment(p) + "), " +
+                                  std::to_string(p.card) + ", 7";
+                       }};
+const TDevice kToosun{"Orlest.dbo.TblLogs", "[DateTime], UserId, DevID", [](const TPunch& p) {
+                          return "SELECT CONVERT(datetime, " + Moment(p) + "), " +
+                                 std::to_string(p.card) + ", 7";
+                      }};
+const TDevice kClock{"Meldane.dbo.tbl_ClockRecord",
+                     "Clock_BarCode, Clock_BDate, Clock_BTime, Clock_BRdrCode, Clock_BRecState",
+                     [](const TPunch& p) {
+                         return "SELECT N'" + std::to_string(p.card) + "', " + DateText(p) + ", " +
+                                std::to_string(Minutes(p)) + ", N'7', 0";
+                     }};
+const TDevice kElmoSanat{"Elmosanat.dbo.ClockRecord", "Device, Card, [Date], [Time]",
+                         [](const TPunch& p) {
+                             return "SELECT N'7', N'" + std::to_string(p.card) + "', " +
+                                    DateText(p) + ", '" + p.time.substr(0, 5) + "'";
+                         }};
+
+// Writes the punches with one statement, as the device software does; that insert must succeed
+// whatever the link makes of it.
+::testing::AssertionResult Punch(const TDevice& device, const std::vector<TPunch>& punches) {
+    std::string rows;
+    for (const TPunch& punch : punches)
+        rows += (rows.empty() ? "" : " UNION ALL ") + device.row(punch);
+    return Check("INSERT INTO " + std::string(device.table) + " (" + device.columns + ") " + rows);
+}
+
+::testing::AssertionResult PunchEach(const TDevice& device, const std::vector<TPunch>& punches) {
+    for (const TPunch& punch : punches) {
+        if (auto done = Punch(device, {punch}); !done) return done;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Installs a link the way the set-up command does: composed from its template, run batch by batch.
+::testing::AssertionResult Install(TScriptId id, std::string_view database,
+                                   std::optional<std::int32_t> interval = 60) {
+    TBatchRunner runner(Conn());
+    runner.RunScriptBatches(ComposeLinkScript(id, database, interval, Templates()));
+    if (runner.ErrorLog().empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ScriptName(id) << ": " << runner.ErrorLog();
+}
+
+class RealServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv(kIniVariable) == nullptr) {
+            GTEST_SKIP() << kIniVariable
+                         << " is not set: name a settings file ([DataBase] section) of a "
+                            "disposable SQL Server to run the real-server suite";
+        }
+        ASSERT_EQ(Server().failure, "");
+        ASSERT_EQ(RunBatches(Conn(), kFreshTables), "");
+    }
+};
+
+// ---- The seven links with a gate -------------------------------------------------------------
+
+struct TLink {
+    const char* name;
+    TScriptId script;
+    const char* database;
+    const TDevice* device;
+    TTarget target;
+    bool testsDisable;  // a member or student whose Disable is set gets no rows
+};
+
+const TLink kGatedLinks[] = {
+    {"BioStarToMeldane", TScriptId::qrBioStarToMeldane, "BioStar", &kSuprema, kSmsIo, true},
+    {"ToosunToMeldane", TScriptId::qrToosunToMeldane, "Orlest", &kToosun, kSmsIo, true},
+    {"ClockToTorvisk", TScriptId::qrClockToTorvisk, "Meldane", &kClock, kSmsIo, true},
+    {"ElmosanatToMeldane", TScriptId::qrElmosanatToMeldane, "Elmosanat", &kElmoSanat, kSmsIo, true},
+    {"BioStarToQuilbet", TScriptId::qrBioStarToQuilbet, "BioStar", &kSuprema, kSchoolIo, true},
+    {"ToosunToQuilbet", TScriptId::qrToosunToQuilbet, "Orlest", &kToosun, kSchoolIo, false},
+    {"ElmoSanatToQuilbet", TScriptId::qrElmoSanatToQuilbet, "Elmosanat", &kElmoSanat, kSchoolIo,
+     false},
+};
+
+// Parameterised cases are named, in test names and in failures, by their `name`.
+template <typename T>
+requires requires(const T& t) { t.name; }
+void PrintTo(const T& value, std::ostream* os) { *os << value.name; }
+
+struct TCaseName {
+    template <typename T>
+    std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+        return info.param.name;
+    }
+};
+
+class GatedLink : public RealServer, public ::testing::WithParamInterface<TLink> {
+  protected:
+    const TDevice& Device() const { return *GetParam().device; }
+    const TTarget& Target() const { return GetParam().target; }
+};
+
+TEST_P(GatedLink, SameMinuteIsRefusedNextMinuteIsAnExitEarlierIsRefused) {
+    ASSERT_TRUE(Install(GetParam().script, GetParam().database, 60));
+    ASSERT_TRUE(PunchEach(
+        Device(),
+        {{1001, "08:05:00"}, {1001, "08:05:40"}, {1001, "08:06:10"}, {1001, "08:04:00"}}));
+    EXPECT_TRUE(HasRows(Target(), "1 08:05 1;1 08:06 2;"));
+}
+
+TEST_P(GatedLink, IntervalZeroAlternatesEveryPunchNotEarlierThanTheLast) {
+    ASSERT_TRUE(Install(GetParam().script, GetParam().database, 0));
+    ASSERT_TRUE(PunchEach(
+        Device(),
+        {{1001, "08:05:00"}, {1001, "08:05:30"}, {1001, "08:06:00"}, {1001, "08:00:00"}}));
+    EXPECT_TRUE(HasRows(Target(), "1 08:05 1;1 08:05 2;1 08:06 1;"));
+}
+
+TEST_P(GatedLink, RowCarriesThePunch) {
+    ASSERT_TRUE(Install(GetParam().script, GetParam().database, 60));
+    ASSERT_TRUE(Punch(Device(), {{1001, "08:05:00"}}));
+    EXPECT_TRUE(HasCount(Target().table,
+                         "Kart = N'1001' AND Device = 7 AND xDate = '2024/03/01' AND "
+                         "xTime = '08:05' AND xDelete = 0 AND User_Ref = 100100 AND "
+                         "ABS(DATEDIFF(mi, TransferDate, GETDATE())) < 10",
+                         1));
+}
+
+// One statement with several punches, out of time order, one of them of an unknown card.
+TEST_P(GatedLink, MultiRowInsertGivesEachPunchItsOwnRow) {
+    ASSERT_TRUE(Install(GetParam().script, GetParam().database, 60));
+    ASSERT_TRUE(
+        Punch(Device(),
+              {{1001, "09:00:00"}, {9999, "08:45:00"}, {1002, "08:00:00"}, {1001, "08:30:00"}}));
+    EXPECT_TRUE(HasRows(Target(), "2 08:00 1;1 08:30 1;1 09:00 2;"));
+}
+
+TEST_P(GatedLink, FirstPunchOfANewDateIsAnEntry) {
+    ASSERT_TRUE(Install(GetParam().script, GetParam().database, 60));
+    ASSERT_TRUE(PunchEach(Device(), {{1001, "08:00:00", 1},
+                                     {1001, "12:00:00", 1},
+                                     {1001, "13:00:00", 1},
+                                     {1001, "07:00:00", 2}}));
+    EXPECT_TRUE(HasRows(Target(), "1 08:00 1;1 12:00 2;1 13:00 1;", "xDate = '2024/03/01'"));
+    EXPECT_TRUE(HasRows(Target(), "1 07:00 1;", "xDate = '2024/03/02'"));
+}
+
+TEST_P(GatedLink, OnlyActivePersonsGetRows) {
+    ASSERT_TRUE(Install(GetParam().script, GetParam().database, 60));
+    ASSERT_TRUE(
+        Punch(Device(),
+              {{1001, "08:01:00"}, {1002, "08:02:00"}, {1003, "08:03:00"}, {1004, "08:04:00"}}));
+    // 1003 has Disable set; 1004 is no member, and a student who has left.
+    EXPECT_TRUE(HasRows(Target(), GetParam().testsDisable ? "1 08:01 1;2 08:02 1;"
+                                                          : "1 08:01 1;2 08:02 1;3 08:03 1;"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, GatedLink, ::testing::ValuesIn(kGatedLinks), TCaseName());
+
+// ---- The buffet, the Clock 6000 time, Elm-o-Sanat values and staging table ---------------------
+
+TEST_F(RealServer, BuffetRecordsEveryPunchOfAStudentStillEnrolled) {
+    ASSERT_TRUE(Install(TScriptId::qrToosunToQuilbetBoofe, "Orlest", 60));
+    ASSERT_TRUE(PunchEach(
+        kToosun, {{1001, "08:05:00"}, {1001, "08:05:20"}, {1003, "08:07:00"}, {1004, "08:08:00"}}));
+    EXPECT_TRUE(HasRows(kBuffet, "1 08:05;1 08:05;3 08:07;"));
+    EXPECT_TRUE(HasCount(kBuffet.table,
+                         "Kart = N'1001' AND Device = 7 AND xDate = '2024/03/01' "
+                         "AND xDelete = 0 AND User_Ref = 100100",
+                         2));
+    EXPECT_TRUE(HasCount(kSchoolIo.table, "", 0));
+}
+
+struct TClockTime {
+    const char* name;
+    int minutes;
+    const char* rows;  // what the attendance table then holds
+};
+
+class ClockTime : public RealServer, public ::testing::WithParamInterface<TClockTime> {};
+
+TEST_P(ClockTime, MinutesAfterMidnightBecomeTheShortTime) {
+    ASSERT_TRUE(Install(TScriptId::qrClockToTorvisk, "Meldane", 60));
+    ASSERT_TRUE(
+        Check("INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, "
+              "Clock_BTime, Clock_BRdrCode, Clock_BRecState) VALUES (N'1001', "
+              "N'2024/03/01', " +
+              std::to_string(GetParam().minutes) + ", N'7', 0)"));
+    EXPECT_TRUE(HasRows(kSmsIo, GetParam().rows));
+    EXPECT_TRUE(HasCount("Meldane.dbo.tbl_ClockRecord", "", 1));
+}
+
+const TClockTime kClockTimes[] = {
+    {"Minutes485", 485, "1 08:05 1;"},
+    {"Midnight", 0, "1 00:00 1;"},
+    {"LastMinute", 1439, "1 23:59 1;"},
+    {"Minutes1440", 1440, ""},
+    {"Negative", -1, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Minutes, ClockTime, ::testing::ValuesIn(kClockTimes), TCaseName());
+
+// A staged row whose device, card or time the link cannot read: the device software's insert
+// succeeds, the row stays staged and gets no attendance row, while a sound row of the same
+// statement gets its own.
+struct TUnreadable {
+    const char* name;
+    TScriptId script;
+    const char* device;
+    const char* card;
+    const char* time;
+};
+
+class ElmoSanatUnreadable : public RealServer, public ::testing::WithParamInterface<TUnreadable> {};
+
+TEST_P(ElmoSanatUnreadable, PunchGetsNoRowAndTheDeviceKeepsIt) {
+    const TUnreadable& bad = GetParam();
+    const bool school = bad.script == TScriptId::qrElmoSanatToQuilbet;
+    ASSERT_TRUE(Install(bad.script, "Elmosanat", 60));
+    ASSERT_TRUE(Check(std::string("INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], "
+                                  "[Time]) SELECT N'") +
+                      bad.device + "', N'" + bad.card + "', N'2024/03/01', '" + bad.time +
+                      "' UNION ALL SELECT N'7', N'1001', N'2024/03/01', '09:00'"));
+    EXPECT_TRUE(HasCount("Elmosanat.dbo.ClockRecord", "", 2));
+    EXPECT_TRUE(HasRows(school ? kSchoolIo : kSmsIo, "1 09:00 1;"));
+}
+
+const TUnreadable kUnreadable[] = {
+    {"SchoolCardNotDigits", TScriptId::qrElmoSanatToQuilbet, "7", "12a4", "08:00"},
+    {"SchoolCardExponent", TScriptId::qrElmoSanatToQuilbet, "7", "1e5", "08:00"},
+    {"SchoolCardBeyondBigint", TScriptId::qrElmoSanatToQuilbet, "7", "99999999999999999999",
+     "08:00"},
+    {"SchoolDeviceNotDigits", TScriptId::qrElmoSanatToQuilbet, "x7", "1002", "08:00"},
+    {"SchoolDeviceBeyondInt", TScriptId::qrElmoSanatToQuilbet, "2147483648", "1002", "08:00"},
+    {"SchoolTimeWithoutLeadingZero", TScriptId::qrElmoSanatToQuilbet, "7", "1002", "8:00"},
+    {"SchoolTimeHour24", TScriptId::qrElmoSanatToQuilbet, "7", "1002", "24:00"},
+    {"SchoolTimeNotDigits", TScriptId::qrElmoSanatToQuilbet, "7", "1002", "ab:cd"},
+    // Cut to its 20 characters, this card would be member 5's.
+    {"SmsCardLongerThan20", TScriptId::qrElmosanatToMeldane, "7", "100100100100100100100", "08:00"},
+    {"SmsDeviceCurrencySign", TScriptId::qrElmosanatToMeldane, "$7", "1002", "08:00"},
+    {"SmsTimeNotDigits", TScriptId::qrElmosanatToMeldane, "7", "1002", "08:5x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, ElmoSanatUnreadable, ::testing::ValuesIn(kUnreadable),
+                         TCaseName());
+
+constexpr char kTriggers[] = "Elmosanat.sys.triggers";
+constexpr char kOnClockRecord[] = "parent_id = OBJECT_ID(N'Elmosanat.dbo.ClockRecord')";
+
+std::string OnClockRecordNamed(std::string_view name) {
+    return std::string(kOnClockRecord) + " AND name = N'" + std::string(name) + "'";
+}
+
+TEST_F(RealServer, ElmoSanatRerunKeepsStagedPunchesAndOneLinkReplacesTheOther) {
+    ASSERT_TRUE(Install(TScriptId::qrElmoSanatToQuilbet, "Elmosanat"));
+    ASSERT_TRUE(Punch(kElmoSanat, {{1001, "08:00:00"}}));
+    ASSERT_TRUE(Install(TScriptId::qrElmoSanatToQuilbet, "Elmosanat"));
+    EXPECT_TRUE(HasCount("Elmosanat.dbo.ClockRecord", "", 1));
+
+    ASSERT_TRUE(Install(TScriptId::qrElmosanatToMeldane, "Elmosanat"));
+    EXPECT_TRUE(HasCount(kTriggers, kOnClockRecord, 1));
+    EXPECT_TRUE(HasCount(kTriggers, OnClockRecordNamed("Eml_Insert"), 1));
+    ASSERT_TRUE(Punch(kElmoSanat, {{1001, "09:00:00"}}));  // still takes its InsertDate default
+    EXPECT_TRUE(HasRows(kSmsIo, "1 09:00 1;"));
+    EXPECT_TRUE(HasRows(kSchoolIo, "1 08:00 1;"));
+
+    ASSERT_TRUE(Install(TScriptId::qrElmoSanatToQuilbet, "Elmosanat"));
+    EXPECT_TRUE(HasCount(kTriggers, kOnClockRecord, 1));
+    EXPECT_TRUE(HasCount(kTriggers, OnClockRecordNamed("Elm_Insert"), 1));
+    EXPECT_TRUE(HasCount("Elmosanat.dbo.ClockRecord", "", 2));
+    EXPECT_TRUE(HasCount("Elmosanat.sys.key_constraints", "name = N'PK_ClockRecord'", 1));
+}
+
+TEST_F(RealServer, ElmoSanatSetUpRestoresAMissingInsertDateDefault) {
+    ASSERT_TRUE(Install(TScriptId::qrElmosanatToMeldane, "Elmosanat"));
+    ASSERT_TRUE(
+        Check("ALTER TABLE Elmosanat.dbo.ClockRecord DROP CONSTRAINT DF_ClockRecord_InsertDate"));
+    ASSERT_TRUE(Install(TScriptId::qrElmosanatToMeldane, "Elmosanat"));
+    EXPECT_TRUE(HasCount("Elmosanat.sys.default_constraints",
+                         "name = N'DF_ClockRecord_InsertDate' AND "
+                         "parent_object_id = OBJECT_ID(N'Elmosanat.dbo.ClockRecord')",
+                         1));
+    EXPECT_TRUE(Punch(kElmoSanat, {{1001, "08:00:00"}}));
+}
+
+// ---- Links that share a trigger name, and links that do not --------------------------------
+
+TEST_F(RealServer, SupremaLinksReplaceEachOther) {
+    ASSERT_TRUE(Install(TScriptId::qrBioStarToMeldane, "BioStar"));
+    ASSERT_TRUE(Install(TScriptId::qrBioStarToQuilbet, "BioStar"));
+    ASSERT_TRUE(Punch(kSuprema, {{1001, "08:00:00"}}));
+    EXPECT_TRUE(HasRows(kSchoolIo, "1 08:00 1;"));
+    EXPECT_TRUE(HasCount(kSmsIo.table, "", 0));
+}
+
+TEST_F(RealServer, SchoolToosunLinksReplaceEachOther) {
+    ASSERT_TRUE(Install(TScriptId::qrToosunToQuilbet, "Orlest"));
+    ASSERT_TRUE(Install(TScriptId::qrToosunToQuilbetBoofe, "Orlest"));
+    ASSERT_TRUE(Punch(kToosun, {{1001, "08:00:00"}}));
+    EXPECT_TRUE(HasRows(kBuffet, "1 08:00;"));
+    EXPECT_TRUE(HasCount(kSchoolIo.table, "", 0));
+}
+
+TEST_F(RealServer, ToosunSmsAndSchoolLinksCoexist) {
+    ASSERT_TRUE(Install(TScriptId::qrToosunToMeldane, "Orlest"));
+    ASSERT_TRUE(Install(TScriptId::qrToosunToQuilbet, "Orlest"));
+    ASSERT_TRUE(Punch(kToosun, {{1001, "08:00:00"}}));
+    EXPECT_TRUE(HasRows(kSmsIo, "1 08:00 1;"));
+    EXPECT_TRUE(HasRows(kSchoolIo, "1 08:00 1;"));
+}
+
+// ---- Transfer of stored events -------------------------------------------------------------
+
+struct TTransferCase {
+    const char* name;
+    TScriptId script;
+    TTarget target;
+    const char* rows;  // what the target holds after the transfer of kStoredEvents
+};
+
+// Stored out of time order: 1001 twice in one minute, 1003 has Disable set, 1004 is a student
+// who has left (no member), 9999 is nobody's card.
+const std::vector<TPunch> kStoredEvents = {
+    {1001, "17:00:00"}, {1001, "08:00:00"}, {1003, "09:00:00"}, {1001, "08:00:30"},
+    {1004, "09:30:00"}, {9999, "10:00:00"}, {1001, "12:00:00"},
+};
+
+const TTransferCase kTransfers[] = {
+    {"Meldane", TScriptId::Transfer_BioStar_Meldane, kSmsIo, "1 08:00 1;1 12:00 2;1 17:00 1;"},
+    {"Quilbet", TScriptId::Transfer_BioStar_Quilbet, kSchoolIo,
+     "1 08:00 1;4 09:30 1;1 12:00 2;1 17:00 1;"},
+};
+
+class Transfer : public RealServer, public ::testing::WithParamInterface<TTransferCase> {
+  protected:
+    bool RunIt(std::string_view database = "BioStar") {
+        return RunTransfer(Conn(), ComposeTransfer(GetParam().script, database, Templates()));
+    }
+};
+
+TEST_P(Transfer, CopiesEachPunchOnceInTimeOrder) {
+    ASSERT_TRUE(PunchEach(kSuprema, kStoredEvents));
+    ASSERT_TRUE(RunIt());
+    EXPECT_TRUE(HasRows(GetParam().target, GetParam().rows));
+    ASSERT_TRUE(RunIt());
+    EXPECT_TRUE(HasRows(GetParam().target, GetParam().rows));
+    EXPECT_TRUE(HasCount(GetParam().target.table,
+                         "Kart = N'1001' AND Device = 7 AND xDate = '2024/03/01' AND "
+                         "xDelete = 0 AND User_Ref = 100100",
+                         3));
+}
+
+TEST_P(Transfer, FailureIsReportedAndKeepsTheRowsWrittenBeforeIt) {
+    EXPECT_FALSE(RunIt("Orlest"));  // no TB_EVENT_LOG there
+
+    ASSERT_TRUE(PunchEach(kSuprema, kStoredEvents));
+    ASSERT_TRUE(Check("ALTER TABLE " + std::string(GetParam().target.table) +
+                      " ADD CONSTRAINT CK_RefusesNoon CHECK (xTime <> '12:00')"));
+    EXPECT_FALSE(RunIt());
+    EXPECT_TRUE(HasCount(GetParam().target.table, "xTime = '08:00'", 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, Transfer, ::testing::ValuesIn(kTransfers), TCaseName());
+
+// ---- Removal of the device software's users ---------------------------------------------------
+
+TEST_F(RealServer, RemovalEmptiesTheUsersOfTheChosenDatabaseOnly) {
+    TBatchRunner runner(Conn());
+    const TStatus status = RunUserRemoval("BioStar", Templates(), runner);
+    EXPECT_TRUE(status.success) << status.text;
+    EXPECT_TRUE(HasCount("BioStar.dbo.TB_USER", "", 0));
+    EXPECT_TRUE(HasCount("Orlest.dbo.TB_USER", "", 2));
+    EXPECT_TRUE(HasCount("Elmosanat.dbo.TB_USER", "", 2));
+}
+
+}  // namespace
+}  // namespace iot
