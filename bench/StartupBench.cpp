@@ -1,8 +1,7 @@
 // Builds the program's window the way the entry does, with the settings of the directory given,
 // and reports how long after the process started the window was shown, and the peak memory.
-#include "app/Fonts.h"
+#include "app/Application.h"
 #include "app/Main.h"
-#include "data/Texts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -43,16 +42,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromUtf8(iot::texts::kAppTitle));
-    iot::EnsureTahomaAvailable();
-    TFrmMain window{std::filesystem::path(argv[1])};
+    iot::app::SetUpApplication(application);
+    iot::app::TFrmMain window{std::filesystem::path(argv[1])};
     window.show();
     QTimer::singleShot(0, [&] {
         const double shownMs = (SecondsSinceBoot() - ProcessStartSeconds()) * 1000.0;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("start_to_shown_ms=%.0f peak_rss_kb=%ld connected=%s\n", shownMs,
-                    usage.ru_maxrss, window.IsConnected() ? "yes" : "no");
+                    usage.ru_maxrss, window.DMMain()->IODB.Connected() ? "yes" : "no");
         application.quit();
     });
     return application.exec();

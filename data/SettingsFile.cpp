@@ -43,6 +43,8 @@ struct TLocation {
 std::optional<TContent> Load(const fs::path& path) {
     std::error_code error;
     if (!fs::exists(path, error)) return error ? std::nullopt : std::optional<TContent>(TContent{});
+    // A directory or device in the file's place is no settings file, and reading one throws.
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     TContent content;

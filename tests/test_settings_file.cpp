@@ -83,6 +83,16 @@ TEST(SettingsFileTest, MissingFileReadsDefaults) {
     EXPECT_EQ(ini.ReadString("IO", "Between2Cart", "-1"), "-1");
 }
 
+// Something that is not a file in the settings file's place reads as no file and takes no write.
+TEST(SettingsFileTest, DirectoryInTheFilesPlaceReadsDefaultsAndRefusesWrites) {
+    const TTempDir dir;
+    std::filesystem::create_directory(dir.Path() / "InitPrg.ini");
+    TSettingsFile ini(dir.Path() / "InitPrg.ini");
+    EXPECT_EQ(ini.ReadString("IO", "Between2Cart", "-1"), "-1");
+    EXPECT_FALSE(ini.WriteString("IO", "Between2Cart", "60"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "InitPrg.ini"));
+}
+
 struct TWriteCase {
     const char* name;
     std::string before;

@@ -1,0 +1,69 @@
+#include "app/Controls.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace iot::app {
+
+TLabel::TLabel(const QString& designText, int left, int top, QWidget* parent) : QLabel(parent) {
+    // Server messages and typed text must never be taken for markup.
+    setTextFormat(Qt::PlainText);
+    setText(designText);
+    resize(sizeHint());
+    move(left, top);
+    FRight = left + width();
+}
+
+void TLabel::SetCaption(const QString& text) {
+    setText(text);
+    const QSize size = sizeHint();
+    setGeometry(FRight - size.width(), y(), size.width(), size.height());
+}
+
+TRadioGroup::TRadioGroup(const QStringList& items, int columns, QWidget* parent)
+    : QGroupBox(parent), FButtons(new QButtonGroup(this)) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setSpacing(0);
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        FButtons->addButton(button, i);
+        grid->addWidget(button, i % rows, i / rows);
+    }
+}
+
+int TRadioGroup::ItemIndex() const { return FButtons->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+    if (QAbstractButton* button = Item(index)) button->setChecked(true);
+}
+
+int TRadioGroup::Count() const { return static_cast<int>(FButtons->buttons().size()); }
+
+QAbstractButton* TRadioGroup::Item(int index) const { return FButtons->button(index); }
+
+TShape::TShape(QColor brush, QWidget* parent) : QWidget(parent), FBrush(brush) {}
+
+void TShape::SetBrushColor(QColor brush) {
+    FBrush = brush;
+    update();
+}
+
+void TShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.setBrush(FBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void SetTextColor(QWidget* widget, QColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QColor TextColor(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+
+}  // namespace iot::app

@@ -1,0 +1,317 @@
+#include "app/Main.h"
+
+#include "app/Fonts.h"
+#include "app/RtlMessageDlg.h"
+#include "data/IntegerText.h"
+#include "data/SettingsFile.h"
+#include "data/SysUtil.h"
+#include "data/Texts.h"
+#include "links/RemovalCommand.h"
+#include "links/SetupCommand.h"
+#include "links/TransferCommand.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
+namespace iot::app {
+
+namespace {
+
+const QColor kCream(255, 251, 240);
+const QColor kPink(255, 236, 236);
+const QColor kMaroon(128, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+constexpr int kClientWidth = 426;
+constexpr int kClientHeight = 522;
+constexpr int kTickerPeriodMs = 1000;
+constexpr int kTicksPerRound = 5;
+
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+
+template <class TWidget>
+TWidget* Named(TWidget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QRect geometry,
+                           QWidget* parent) {
+    auto* button = new QPushButton(T(caption), parent);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(button->style()->standardIcon(glyph, nullptr, button));
+    return button;
+}
+
+QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(T(text));
+    label->setWordWrap(true);
+    // Right-aligned whatever the text: a lone "." or an English server message included.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+// A status text as the label shows it: one line per CR LF, each isolated in the direction of
+// its own first letters, so that an English server message keeps its punctuation where it
+// belongs in this right-to-left window.
+QString ShownAsLines(const std::string& text) {
+    QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+    for (QString& line : lines) line = QChar(0x2068) + line + QChar(0x2069);
+    return lines.join(QChar('\n'));
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain(std::filesystem::path settingsDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      FSettingsDirectory(std::move(settingsDirectory)) {
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(T(texts::kFormCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(FormFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    CreateControls();
+    FormCreate();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::CreateControls() {
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight);
+    CreateLinkGroup();
+    CreateStatusPanel();
+    CreateTransferPage();
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(kTickerPeriodMs);
+    connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+}
+
+void TFrmMain::CreateLinkGroup() {
+    GroupBox1 = Named(new QGroupBox(T(texts::kGroupBox1), this), "GroupBox1");
+    GroupBox1->setGeometry(9, 8, 397, 307);
+
+    Label1 = Named(new TLabel(T(texts::kLabel1), 270, 25, GroupBox1), "Label1");
+    cbIO = Named(new QComboBox(GroupBox1), "cbIO");
+    cbIO->addItems({"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"});
+    cbIO->setGeometry(170, 22, 90, 21);
+
+    Label2 = Named(new TLabel(T(texts::kLabel2), 267, 60, GroupBox1), "Label2");
+    cbTorvisk = Named(
+        new TRadioGroup({T(texts::kTargetSms), T(texts::kTargetSchool), T(texts::kTargetBuffet)}, 2,
+                        GroupBox1),
+        "cbTorvisk");
+    cbTorvisk->setGeometry(16, 44, 246, 56);
+    cbTorvisk->SetItemIndex(0);
+
+    Label3 = Named(new TLabel(T(texts::kLabel3), 269, 126, GroupBox1), "Label3");
+    cbService = Named(new TRadioGroup({T(texts::kKindSuprema), T(texts::kKindToosun),
+                                       T(texts::kKindClock), T(texts::kKindElmoSanat)},
+                                      2, GroupBox1),
+                      "cbService");
+    cbService->setGeometry(16, 100, 246, 57);
+    cbService->SetItemIndex(0);
+
+    Label5 = Named(new TLabel(T(texts::kLabel5), 149, 163, GroupBox1), "Label5");
+    SetTextColor(Label5, kMaroon);
+    EdtBetweenEachCart = Named(new QLineEdit(QStringLiteral("0"), GroupBox1), "EdtBetweenEachCart");
+    EdtBetweenEachCart->setGeometry(107, 161, 36, 21);
+    EdtBetweenEachCart->installEventFilter(this);
+    Label6 = Named(new TLabel(T(texts::kLabel6), 41, 171, GroupBox1), "Label6");
+    SetTextColor(Label6, kMaroon);
+}
+
+void TFrmMain::CreateStatusPanel() {
+    Panel1 = Named(new QFrame(GroupBox1), "Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setGeometry(48, 187, 291, 107);
+
+    Shape_Suprema = Named(new TShape(kCream, Panel1), "Shape_Suprema");
+    Shape_Suprema->setGeometry(8, 5, 279, 54);
+    // A failed run can list more messages than the area holds: they scroll instead of being cut.
+    auto* messageArea = Named(new QScrollArea(Panel1), "lbMessageArea");
+    messageArea->setGeometry(11, 10, 272, 44);
+    messageArea->setFrameShape(QFrame::NoFrame);
+    messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messageArea->setWidgetResizable(true);
+    messageArea->viewport()->setAutoFillBackground(false);
+    lbMessage = Named(WrappingLabel(".", QRect(0, 0, 272, 44), nullptr), "lbMessage");
+    messageArea->setWidget(lbMessage);
+    lbMessage->setAutoFillBackground(false);  // the shape's colour shows through
+
+    BitBtn1 = Named(CommandButton(texts::kBitBtn1, QStyle::SP_DialogApplyButton,
+                                  QRect(109, 66, 82, 36), Panel1),
+                    "BitBtn1");
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmMain::BitBtn1Click);
+}
+
+void TFrmMain::CreateTransferPage() {
+    PageControl2 = Named(new QTabWidget(this), "PageControl2");
+    PageControl2->setGeometry(18, 334, 393, 152);
+    TabSheet2 = Named(new QWidget, "TabSheet2");
+    PageControl2->addTab(TabSheet2, T(texts::kTabSheet2));
+
+    Label4 = Named(WrappingLabel(texts::kLabel4, QRect(-1, 29, 375, 31), TabSheet2), "Label4");
+    lbSuprema_Transfer_Msg =
+        Named(new TLabel(QStringLiteral("."), 369, 61, TabSheet2), "lbSuprema_Transfer_Msg");
+    SetTextColor(lbSuprema_Transfer_Msg, kRed);
+
+    BitBtn3 = Named(
+        CommandButton(texts::kBitBtn3, QStyle::SP_ArrowForward, QRect(238, 85, 133, 36), TabSheet2),
+        "BitBtn3");
+    connect(BitBtn3, &QPushButton::clicked, this, &TFrmMain::BitBtn3Click);
+    BitBtn2 = Named(
+        CommandButton(texts::kBitBtn2, QStyle::SP_TrashIcon, QRect(2, 84, 129, 36), TabSheet2),
+        "BitBtn2");
+    connect(BitBtn2, &QPushButton::clicked, this, &TFrmMain::BitBtn2Click);
+}
+
+void TFrmMain::FormCreate() {
+    {
+        const TSettingsFile settings(SettingsFilePath(FSettingsDirectory));
+        const std::string interval = settings.ReadString("IO", "Between2Cart", "-1");
+        EdtBetweenEachCart->setText(interval != "-1" ? QString::fromStdString(interval)
+                                                     : QStringLiteral("60"));
+        // Anything but a target's index leaves the first target selected.
+        const std::string target = settings.ReadString("IO", "SoftwareType", "-1");
+        if (target != "-1") {
+            if (const auto index = ParseInteger(target)) cbTorvisk->SetItemIndex(*index);
+        }
+    }
+    Timer1->stop();
+
+    FDM = std::make_unique<TDMMain>();
+    FRunner = std::make_unique<TBatchRunner>(FDM->IODB);
+    FTransfer = std::make_unique<TTransferWorker>(FDM->IODB);
+    connect(FTransfer.get(), &TTransferWorker::Finished, this, &TFrmMain::ShowTransferEnd,
+            Qt::QueuedConnection);
+
+    PageControl2->setCurrentIndex(0);
+
+    if (ConnectFromIni(FDM->IODB, "DataBase", "Initprg.ini", FSettingsDirectory)) {
+        cbIO->setCurrentIndex(0);
+        cbService->SetItemIndex(0);
+    } else {
+        // The window still opens: every command reports its own failure.
+        RtlMessageDlg(QString(), T(texts::kCannotConnect), mbOK, TMsgDlgType::mtError);
+    }
+}
+
+void TFrmMain::FormClose() {
+    Timer1->stop();
+    FTransfer.reset();  // cancels a running transfer and waits for it
+    FRunner.reset();
+    FDM.reset();
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EdtBetweenEachCart && event->type() == QEvent::FocusOut) {
+        // Only a move to another control of the window leaves the field; a dialog or another
+        // window taking the focus does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // After the field has finished losing its focus, so that the check may give it back.
+            QTimer::singleShot(0, this, &TFrmMain::EdtBetweenEachCartExit);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmMain::EdtBetweenEachCartExit() {
+    const QString text = EdtBetweenEachCart->text();
+    const std::optional<std::int32_t> seconds = ParseInteger(text.toStdString());
+    if (!seconds) {
+        RtlMessageDlg(QString(), T(texts::kNotAnInteger).arg(text), mbOK, TMsgDlgType::mtError);
+        return;
+    }
+    if (*seconds == 0 || *seconds >= 60) return;
+    RtlMessageDlg(QString(), T(texts::kIntervalBelow60), mbOK, TMsgDlgType::mtWarning);
+    EdtBetweenEachCart->setText(QStringLiteral("60"));
+    EdtBetweenEachCart->setFocus();
+}
+
+void TFrmMain::BitBtn1Click() {
+    if (RtlMessageDlg(QString(), T(texts::kConfirmSetup), mbOK | mbCancel,
+                      TMsgDlgType::mtWarning) == mrCancel) {
+        return;
+    }
+    TSettingsFile settings(SettingsFilePath(FSettingsDirectory));
+    const TLinkChoice choice{cbIO->currentText().toStdString(), cbTorvisk->ItemIndex(),
+                             cbService->ItemIndex(), EdtBetweenEachCart->text().toStdString()};
+    ShowStatus(RunLinkSetup(choice, settings, FScriptTemplates, *FRunner));
+}
+
+void TFrmMain::BitBtn2Click() {
+    if (RtlMessageDlg(QString(), T(texts::kConfirmRemoval), mbOK | mbCancel,
+                      TMsgDlgType::mtWarning) == mrCancel) {
+        return;
+    }
+    ShowStatus(RunUserRemoval(cbIO->currentText().toStdString(), FScriptTemplates, *FRunner));
+}
+
+void TFrmMain::ShowStatus(const TStatus& status) {
+    Shape_Suprema->SetBrushColor(status.success ? kCream : kPink);
+    Shape_Suprema->repaint();
+    lbMessage->setText(ShownAsLines(status.text));
+    lbMessage->repaint();
+}
+
+void TFrmMain::BitBtn3Click() {
+    FTickCount = 0;
+    const std::optional<TScriptId> script =
+        TransferScriptFor(cbIO->currentIndex(), cbTorvisk->ItemIndex(), cbService->ItemIndex());
+    if (!script || FTransfer->Running()) return;
+
+    std::string text =
+        ComposeTransfer(*script, cbIO->currentText().toStdString(), FScriptTemplates);
+    Timer1->start();
+    SetTextColor(lbSuprema_Transfer_Msg, kBlack);
+    lbSuprema_Transfer_Msg->SetCaption(T(texts::kTransferWaitDots));
+    lbSuprema_Transfer_Msg->repaint();
+    SetCommandsEnabled(false);
+    FTransfer->Start(std::move(text));
+}
+
+void TFrmMain::ShowTransferEnd(bool succeeded) {
+    Timer1->stop();
+    SetTextColor(lbSuprema_Transfer_Msg, succeeded ? kGreen : kRed);
+    lbSuprema_Transfer_Msg->SetCaption(T(succeeded ? texts::kTransferDone : texts::kTransferError));
+    lbSuprema_Transfer_Msg->repaint();
+    SetCommandsEnabled(true);
+}
+
+void TFrmMain::SetCommandsEnabled(bool enabled) {
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3}) button->setEnabled(enabled);
+}
+
+void TFrmMain::Timer1Timer() {
+    ++FTickCount;
+    if (FTickCount >= kTicksPerRound) {
+        lbSuprema_Transfer_Msg->SetCaption(T(texts::kTransferWait));
+        FTickCount = 0;
+    } else {
+        lbSuprema_Transfer_Msg->SetCaption(lbSuprema_Transfer_Msg->text() + QStringLiteral(" . "));
+    }
+    lbSuprema_Transfer_Msg->repaint();
+}
+
+}  // namespace iot::app

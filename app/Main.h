@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/Controls.h"
+#include "app/TransferWorker.h"
+#include "data/BatchRunner.h"
+#include "data/MainDM.h"
+#include "links/ScriptCatalogue.h"
+#include "links/Status.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+
+namespace iot::app {
+
+// The program's one window: the user's choices, the three commands and their outcomes. The
+// commands themselves live in links/; this class only wires the controls to them.
+class TFrmMain : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `settingsDirectory` holds the settings file: the executable's directory.
+    explicit TFrmMain(std::filesystem::path settingsDirectory, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // The data module, until the window has been closed.
+    TDMMain* DMMain() const { return FDM.get(); }
+
+    QTabWidget* PageControl1;
+    QGroupBox* GroupBox1;
+    TLabel* Label1;
+    QComboBox* cbIO;
+    TLabel* Label2;
+    TRadioGroup* cbTorvisk;
+    TLabel* Label3;
+    TRadioGroup* cbService;
+    TLabel* Label5;
+    QLineEdit* EdtBetweenEachCart;
+    TLabel* Label6;
+    QFrame* Panel1;
+    TShape* Shape_Suprema;
+    QLabel* lbMessage;
+    QPushButton* BitBtn1;
+    QTabWidget* PageControl2;
+    QWidget* TabSheet2;
+    QLabel* Label4;
+    TLabel* lbSuprema_Transfer_Msg;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn2;
+    QTimer* Timer1;
+
+  public slots:
+    void FormCreate();
+    void FormClose();
+    void EdtBetweenEachCartExit();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void Timer1Timer();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateControls();
+    void CreateLinkGroup();
+    void CreateStatusPanel();
+    void CreateTransferPage();
+    void ShowStatus(const TStatus& status);
+    void ShowTransferEnd(bool succeeded);
+    void SetCommandsEnabled(bool enabled);
+
+    std::filesystem::path FSettingsDirectory;
+    TScriptTemplates FScriptTemplates;
+    std::unique_ptr<TDMMain> FDM;
+    std::unique_ptr<TBatchRunner> FRunner;
+    std::unique_ptr<TTransferWorker> FTransfer;  // after FDM: it ends before the connection goes
+    int FTickCount = 0;
+};
+
+}  // namespace iot::app

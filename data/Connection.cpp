@@ -1,0 +1,42 @@
+#include "data/Connection.h"
+
+#include "data/OdbcConnectionString.h"
+#include "data/OdbcSession.h"
+#include "data/TextUtil.h"
+
+namespace iot {
+
+// The session lives as long as the connection, so that Cancel from another thread never meets
+// a session that is being destroyed.
+TConnection::TConnection() : FSession(std::make_unique<TOdbcSession>()) {}
+
+TConnection::~TConnection() = default;
+
+void TConnection::SetConnectionString(std::string providerString) {
+    FConnectionString = std::move(providerString);
+}
+
+std::optional<std::string> TConnection::Open() {
+    FSession->Disconnect();
+    if (IsBlank(FConnectionString))
+        return "There is no connection string: the settings name no known authentication type.";
+    // The driver's messages name the server and the user, never the password.
+    return FSession->Connect(OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds,
+                             kConnectionTimeoutSeconds);
+}
+
+void TConnection::Close() { FSession->Disconnect(); }
+
+bool TConnection::Connected() const { return FSession->Connected(); }
+
+TExecResult TConnection::Execute(std::string_view batch, int timeoutSeconds, bool openOnDemand) {
+    if (!FSession->Connected()) {
+        if (!openOnDemand) return {false, "The connection is closed.", false};
+        if (auto error = Open()) return {false, std::move(*error), false};
+    }
+    return FSession->Execute(batch, timeoutSeconds);
+}
+
+void TConnection::Cancel() { FSession->Cancel(); }
+
+}  // namespace iot

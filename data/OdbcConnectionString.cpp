@@ -1,0 +1,109 @@
+#include "data/OdbcConnectionString.h"
+
+#include "data/TextUtil.h"
+
+#include <map>
+
+namespace iot {
+namespace {
+
+using TProperties = std::map<std::string, std::string>;  // keys upper-cased
+
+// Reads "key=value;..." where a value may stand in double quotes with inner quotes doubled.
+TProperties ParseProviderString(std::string_view text) {
+    TProperties properties;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto equals = text.find('=', at);
+        if (equals == std::string_view::npos) break;
+        const std::string key = UpperAscii(Trim(text.substr(at, equals - at)));
+        at = equals + 1;
+        std::string value;
+        if (at < text.size() && text[at] == '"') {
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == '"' && (at + 1 == text.size() || text[at + 1] != '"')) break;
+                if (text[at] == '"') ++at;
+                value += text[at];
+            }
+            at = text.find(';', at);
+        } else {
+            const auto end = text.find(';', at);
+            value = text.substr(at, end == std::string_view::npos ? end : end - at);
+            at = end;
+        }
+        properties[key] = std::move(value);
+        if (at == std::string_view::npos) break;
+        ++at;
+    }
+    return properties;
+}
+
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Braces only where the driver would misread the value otherwise. A "}" alone does not call for
+// them: inside braces it must be doubled, and FreeTDS 1.3 does not undo the doubling, while every
+// driver reads an unbraced value literally up to the next ";".
+std::string OdbcValue(const std::string& value) {
+    const bool needsBraces =
+        value.find(';') != std::string::npos ||
+        (!value.empty() &&
+         (value.front() == '{' || IsBlankByte(value.front()) || IsBlankByte(value.back())));
+    if (!needsBraces) return value;
+    std::string braced = "{";
+    for (const char c : value) {
+        braced += c;
+        if (c == '}') braced += '}';
+    }
+    return braced + "}";
+}
+
+std::string Lookup(const TProperties& properties, const char* key) {
+    const auto found = properties.find(key);
+    return found == properties.end() ? std::string() : found->second;
+}
+
+#ifndef _WIN32
+// "." and "(local)" name this machine, also before "\instance" or ",port".
+std::string FreeTdsServer(const std::string& server) {
+    const auto hostEnd = server.find_first_of("\\,");
+    const std::string host = server.substr(0, hostEnd);
+    if (host != "." && UpperAscii(host) != "(LOCAL)" && !host.empty()) return server;
+    return "localhost" + (hostEnd == std::string::npos ? std::string() : server.substr(hostEnd));
+}
+#endif
+
+void Append(std::string& odbc, const char* key, const std::string& value) {
+    // Every pair ends with ";": FreeTDS 1.3 keeps the closing brace of a braced value that ends
+    // the string.
+    odbc += key;
+    odbc += '=';
+    odbc += OdbcValue(value);
+    odbc += ';';
+}
+
+}  // namespace
+
+std::string OdbcConnectionStringFrom(std::string_view providerString) {
+    const TProperties properties = ParseProviderString(providerString);
+    const std::string server = Lookup(properties, "DATA SOURCE");
+#ifdef _WIN32
+    // The driver that every Windows installation has.
+    std::string odbc = "Driver={SQL Server};";
+    Append(odbc, "Server", server);
+#else
+    std::string odbc = "Driver={FreeTDS};";
+    Append(odbc, "Server", FreeTdsServer(server));
+    // Without an explicit protocol version the driver may probe a silent server for minutes.
+    Append(odbc, "TDS_Version", "7.2");
+#endif
+    Append(odbc, "Database", Lookup(properties, "INITIAL CATALOG"));
+    if (UpperAscii(Lookup(properties, "INTEGRATED SECURITY")) == "SSPI") {
+        Append(odbc, "Trusted_Connection", "Yes");
+        return odbc;
+    }
+    Append(odbc, "UID", Lookup(properties, "USER ID"));
+    if (properties.count("PASSWORD")) Append(odbc, "PWD", Lookup(properties, "PASSWORD"));
+    return odbc;
+}
+
+}  // namespace iot

@@ -1,0 +1,132 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include "app/Application.h"
+#include "tests/support/TdsTestServer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace iot::test {
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+TSeenDialog Describe(QWidget* dialog) {
+    TSeenDialog seen;
+    seen.title = dialog->windowTitle();
+    seen.rightToLeft = dialog->layoutDirection() == Qt::RightToLeft;
+    seen.staysOnTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    seen.font = dialog->font();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) seen.icon = label->pixmap().toImage();
+        if (!label->text().isEmpty()) {
+            seen.message = label->text();
+            seen.plainText = label->textFormat() == Qt::PlainText;
+        }
+    }
+    QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton* a, QPushButton* b) { return a->x() > b->x(); });
+    for (QPushButton* button : buttons) {
+        seen.buttons << button->text();
+        if (button->isDefault()) seen.defaultButton = button->text();
+    }
+    return seen;
+}
+
+}  // namespace
+
+TDialogAnswerer::TDialogAnswerer() {
+    connect(&FTimer, &QTimer::timeout, this, &TDialogAnswerer::Poll);
+    FTimer.start(kPollMs);
+}
+
+void TDialogAnswerer::Answer(TAction action, const QString& caption, const QString& screenshot) {
+    FAnswers.push_back({action, caption, screenshot});
+}
+
+void TDialogAnswerer::Clear() {
+    FAnswers.clear();
+    FSeen.clear();
+    FUnexpected = 0;
+}
+
+void TDialogAnswerer::Poll() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog == FCurrent || !dialog->isVisible()) return;
+    FCurrent = dialog;
+    FSeen.push_back(Describe(dialog));
+    if (FAnswers.empty()) {
+        ++FUnexpected;
+        Act(dialog, {TAction::Close, {}, {}});
+        return;
+    }
+    const TAnswer answer = FAnswers.front();
+    FAnswers.pop_front();
+    Act(dialog, answer);
+}
+
+void TDialogAnswerer::Act(QWidget* dialog, const TAnswer& answer) {
+    if (!answer.screenshot.isEmpty()) SaveScreenshot(dialog, answer.screenshot);
+    switch (answer.action) {
+        case TAction::Click:
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == answer.caption) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+            QFAIL(qPrintable("no button " + answer.caption));
+            return;
+        case TAction::Enter:
+            QTest::keyClick(dialog, Qt::Key_Return);
+            return;
+        case TAction::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        case TAction::Close:
+            dialog->close();
+            return;
+    }
+}
+
+void SaveScreenshot(QWidget* widget, const QString& name) {
+    const QString dir = qEnvironmentVariable("IOTORVISK_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();  // what the user sees once pending layouts are done
+    QVERIFY(widget->grab().save(dir + "/" + name + ".png"));
+}
+
+void SetUpTestApplication() { app::SetUpApplication(*qApp); }
+
+TProgramDir::TProgramDir(const std::string& settings) {
+    if (!settings.empty()) FDir.Write("InitPrg.ini", settings);
+}
+
+std::string TProgramDir::Settings() const { return FDir.Read("InitPrg.ini"); }
+
+std::unique_ptr<app::TFrmMain> OpenWindow(const TProgramDir& dir) {
+    auto window = std::make_unique<app::TFrmMain>(dir.Path());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
+    return window;
+}
+
+std::string UnreachableServerIni() {
+    const int port = TTdsTestServer().Port();  // free again once the server has gone
+    return "[DataBase]\r\nServer=127.0.0.1," + std::to_string(port) +
+           "\r\nType=SQL\r\nUser=sa\r\nPass=secret\r\n";
+}
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace iot::test

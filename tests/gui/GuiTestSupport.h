@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/Main.h"
+#include "tests/support/TempDir.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iot::test {
+
+// A modal dialog as the user saw it.
+struct TSeenDialog {
+    QString title;
+    QString message;
+    bool plainText = false;  // the message is never read as markup
+    QStringList buttons;     // captions, from right to left
+    QString defaultButton;
+    QImage icon;
+    bool rightToLeft = false;
+    bool staysOnTop = false;
+    QFont font;
+};
+
+// Answers the program's modal dialogs as a user would: it waits for each one to appear, notes
+// what it shows, and then presses a button by its caption, or Enter, or Escape, or closes it.
+// A dialog that no answer was queued for is noted and closed.
+class TDialogAnswerer : public QObject {
+  public:
+    enum class TAction { Click, Enter, Escape, Close };
+
+    TDialogAnswerer();
+
+    // `screenshot`: when not empty, the dialog is saved under that name before it is answered.
+    void Answer(TAction action, const QString& caption = {}, const QString& screenshot = {});
+    void Click(const QString& caption, const QString& screenshot = {}) {
+        Answer(TAction::Click, caption, screenshot);
+    }
+
+    const std::vector<TSeenDialog>& Seen() const { return FSeen; }
+    int Unanswered() const { return FUnexpected; }
+    void Clear();
+
+  private:
+    struct TAnswer {
+        TAction action;
+        QString caption;
+        QString screenshot;
+    };
+    void Poll();
+    void Act(QWidget* dialog, const TAnswer& answer);
+
+    QTimer FTimer;
+    QPointer<QWidget> FCurrent;
+    std::deque<TAnswer> FAnswers;
+    std::vector<TSeenDialog> FSeen;
+    int FUnexpected = 0;
+};
+
+// Saves a picture of `widget` as <name>.png in $IOTORVISK_SCREENSHOT_DIR, when that is set.
+void SaveScreenshot(QWidget* widget, const QString& name);
+
+// What the program's entry does before it makes its window.
+void SetUpTestApplication();
+
+// A folder that plays the executable's directory, with its settings file.
+class TProgramDir {
+  public:
+    explicit TProgramDir(const std::string& settings = {});
+    const std::filesystem::path& Path() const { return FDir.Path(); }
+    std::filesystem::path SettingsPath() const { return FDir.Path() / "InitPrg.ini"; }
+    std::string Settings() const;
+
+  private:
+    TTempDir FDir;
+};
+
+// The window over `dir`, shown and ready for input.
+std::unique_ptr<app::TFrmMain> OpenWindow(const TProgramDir& dir);
+
+// A [DataBase] section that points at a port on which nothing listens.
+std::string UnreachableServerIni();
+
+QString Utf8(const char* text);
+
+}  // namespace iot::test

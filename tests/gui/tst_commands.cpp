@@ -1,0 +1,474 @@
+#include "app/Main.h"
+#include "data/BatchRunner.h"
+#include "data/SettingsFile.h"
+#include "data/Texts.h"
+#include "links/SetupCommand.h"
+#include "links/TransferCommand.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TdsTestServer.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <chrono>
+#include <optional>
+
+using iot::TScriptId;
+using iot::app::TFrmMain;
+using iot::test::TDialogAnswerer;
+using iot::test::TProgramDir;
+using iot::test::Utf8;
+namespace texts = iot::texts;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(TScriptId)
+Q_DECLARE_METATYPE(std::optional<TScriptId>)
+
+namespace {
+
+const QColor kCream(255, 251, 240);
+const QColor kPink(255, 236, 236);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+constexpr char kUnknownDatabase[] = "Orlest";  // in the list, not on the server
+constexpr int kOrlest = 4;
+constexpr int kMeldane = 1;
+
+std::string Missing911(const std::string& name) {
+    return "Database '" + name + "' does not exist. Make sure that the name is entered correctly.";
+}
+
+std::vector<std::string> Texts(const std::vector<iot::test::TRecordedBatch>& batches) {
+    std::vector<std::string> texts;
+    for (const auto& batch : batches) texts.push_back(batch.text);
+    return texts;
+}
+
+iot::test::TFailRule Failure(std::string contains, int number, std::string message,
+                             std::string database = {}, int statementsBefore = 0) {
+    iot::test::TFailRule rule;
+    rule.contains = std::move(contains);
+    rule.number = number;
+    rule.message = std::move(message);
+    rule.database = std::move(database);
+    rule.statementsBefore = statementsBefore;
+    return rule;
+}
+
+// The lines of a status text as the label shows them, without their direction isolates.
+QStringList ShownLines(const QLabel* label) {
+    QString text = label->text();
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text.split(QChar('\n'));
+}
+
+}  // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { iot::test::SetUpTestApplication(); }
+
+    void init() {
+        FServer = std::make_unique<iot::test::TTdsTestServer>();
+        for (const char* name : {"BioStar", "Meldane", "Quilbet", "Elmosanat"}) {
+            FServer->AddDatabase(name);
+        }
+        FDir = std::make_unique<TProgramDir>(FServer->SettingsIni() +
+                                             "[IO]\r\nBetween2Cart=60\r\nSoftwareType=0\r\n");
+        FAnswerer = std::make_unique<TDialogAnswerer>();
+        FWindow = iot::test::OpenWindow(*FDir);
+        QVERIFY(FWindow->DMMain()->IODB.Connected());
+        FServer->ClearBatches();
+    }
+
+    void cleanup() {
+        if (FWindow) QCOMPARE(FAnswerer->Unanswered(), 0);
+        FWindow.reset();
+        FAnswerer.reset();
+        FDir.reset();
+        FServer.reset();
+    }
+
+    // ---- set-up of the link
+
+    void setupAnsweredNoChangesNothing() {
+        Choose(0, 1, 0, "75");
+        const std::string before = FDir->Settings();
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QCOMPARE(FAnswerer->Seen().front().message, Utf8(texts::kConfirmSetup));
+        QCOMPARE(FAnswerer->Seen().front().buttons,
+                 (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
+        QCOMPARE(FDir->Settings(), before);
+        QVERIFY(FServer->Batches().empty());
+        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kCream);
+    }
+
+    void setupSupremaSmsBioStar60() {
+        Choose(0, 0, 0, "60");
+        RunSetup(QStringLiteral("dialog_confirm_setup_over_window"));
+        const auto batches = FServer->Batches();
+        QCOMPARE(batches.size(), std::size_t(3));
+        QCOMPARE(batches[0].text, std::string("use [BioStar]"));
+        for (std::size_t i = 1; i < 3; ++i) QCOMPARE(batches[i].database, std::string("BioStar"));
+        QVERIFY(QString::fromStdString(batches[1].text).contains("Clock_Insert"));
+        QVERIFY(QString::fromStdString(batches[1].text).contains("drop", Qt::CaseInsensitive));
+        QVERIFY(QString::fromStdString(batches[2].text).contains("TB_EVENT_LOG"));
+        QVERIFY(batches[2].text.find("IF ((DateDiff(ss,@LastTime,@Time) >= 60) OR "
+                                     "(ISNULL(@LastTime,'0')='0') ) ") != std::string::npos);
+        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_success"));
+
+        const iot::TSettingsFile settings(FDir->SettingsPath());
+        QCOMPARE(settings.ReadString("IO", "Between2Cart", ""), std::string("60"));
+        QCOMPARE(settings.ReadString("IO", "SoftwareType", ""), std::string("0"));
+        QVERIFY(FDir->Settings().starts_with(FServer->SettingsIni()));  // [DataBase] kept
+    }
+
+    void setupTwiceSendsTheSameBatchesTwice() {
+        Choose(0, 1, 3, "90");
+        RunSetup();
+        const auto first = Texts(FServer->Batches());
+        QVERIFY(!first.empty());
+        RunSetup();
+        auto twice = first;
+        twice.insert(twice.end(), first.begin(), first.end());
+        QCOMPARE(Texts(FServer->Batches()), twice);
+        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+    }
+
+    void setupInAnUnknownDatabaseListsEveryMessage() {
+        FServer->FailWhen(
+            Failure("CREATE TRIGGER", 2714, "There is already an object named 'Clock_Insert'."));
+        Choose(kOrlest, 0, 0, "60");
+        RunSetup();
+        QCOMPARE(FServer->Batches().size(), std::size_t(3));
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(
+            ShownLines(FWindow->lbMessage),
+            (QStringList{
+                Utf8(texts::kSetupError), QString::fromStdString(Missing911(kUnknownDatabase)),
+                QStringLiteral("There is already an object named 'Clock_Insert'."), QString()}));
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_failure"));
+    }
+
+    void setupForEachPair_data() {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<std::optional<TScriptId>>("script");
+        const std::optional<TScriptId> none;
+        const auto row = [](int target, int kind, std::optional<TScriptId> script) {
+            const QString name = script ? QString::fromUtf8(iot::ScriptName(*script).data(),
+                                                            iot::ScriptName(*script).size())
+                                        : QStringLiteral("none");
+            QTest::addRow("%d %d %s", target, kind, qPrintable(name)) << target << kind << script;
+        };
+        row(0, 0, TScriptId::qrBioStarToMeldane);
+        row(0, 1, TScriptId::qrToosunToMeldane);
+        row(0, 2, TScriptId::qrClockToTorvisk);
+        row(0, 3, TScriptId::qrElmosanatToMeldane);
+        row(1, 0, TScriptId::qrBioStarToQuilbet);
+        row(1, 1, TScriptId::qrToosunToQuilbet);
+        row(1, 2, none);
+        row(1, 3, TScriptId::qrElmoSanatToQuilbet);
+        row(2, 0, none);
+        row(2, 1, TScriptId::qrToosunToQuilbetBoofe);
+        row(2, 2, none);
+        row(2, 3, none);
+    }
+
+    void setupForEachPair() {
+        QFETCH(int, target);
+        QFETCH(int, kind);
+        QFETCH(std::optional<TScriptId>, script);
+        // A failed run first: its messages must not come back for a pair without a script.
+        Choose(kOrlest, 0, 0, "60");
+        RunSetup();
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        FServer->ClearBatches();
+
+        Choose(0, target, kind, "75");
+        RunSetup();
+        if (script) {
+            const iot::TScriptTemplates templates;
+            QCOMPARE(Texts(FServer->Batches()), iot::SplitScriptBatches(iot::ComposeLinkScript(
+                                                    *script, "BioStar", 75, templates)));
+            ExpectStatus(kCream, Utf8(texts::kSetupDone));
+        } else {
+            QVERIFY(FServer->Batches().empty());
+            ExpectStatus(kPink, Utf8(texts::kNoLinkForChoice));
+        }
+        const iot::TSettingsFile settings(FDir->SettingsPath());
+        QCOMPARE(settings.ReadString("IO", "SoftwareType", ""), std::to_string(target));
+        QCOMPARE(settings.ReadString("IO", "Between2Cart", ""), std::string("75"));
+    }
+
+    void setupOfTheBuffetNeedsNoInterval_data() {
+        QTest::addColumn<QString>("interval");
+        QTest::newRow("60") << "60";
+        QTest::newRow("45") << "45";
+        QTest::newRow("text") << "abc";
+        QTest::newRow("empty") << "";
+    }
+
+    void setupOfTheBuffetNeedsNoInterval() {
+        QFETCH(QString, interval);
+        Choose(0, 2, 1, interval);
+        RunSetup();
+        const iot::TScriptTemplates templates;
+        const auto expected = iot::SplitScriptBatches(iot::ComposeLinkScript(
+            TScriptId::qrToosunToQuilbetBoofe, "BioStar", std::nullopt, templates));
+        QCOMPARE(Texts(FServer->Batches()), expected);
+        for (const auto& batch : expected) QVERIFY(batch.find("DateDiff(ss") == std::string::npos);
+        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+    }
+
+    void setupWithAnIntervalThatIsNoNumberRunsNothing() {
+        Choose(0, 0, 0, "abc");
+        RunSetup();
+        QVERIFY(FServer->Batches().empty());
+        ExpectStatus(kPink, Utf8(texts::kIntervalNotInteger));
+        const iot::TSettingsFile settings(FDir->SettingsPath());
+        QCOMPARE(settings.ReadString("IO", "Between2Cart", ""), std::string("abc"));
+    }
+
+    void setupWithoutWritableSettingsRunsNothing() {
+        // A folder where the file should be: it cannot be written, whoever runs the test.
+        std::filesystem::remove(FDir->SettingsPath());
+        std::filesystem::create_directory(FDir->SettingsPath());
+        Choose(0, 0, 0, "60");
+        RunSetup();
+        QVERIFY(FServer->Batches().empty());
+        ExpectStatus(kPink, Utf8(texts::kSettingsNotSaved));
+    }
+
+    // ---- removal of the device software's users
+
+    void removalAnsweredNoSendsNothing() {
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(FWindow->BitBtn2, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QCOMPARE(FAnswerer->Seen().front().message, Utf8(texts::kConfirmRemoval));
+        QCOMPARE(FAnswerer->Seen().front().buttons,
+                 (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
+        QVERIFY(FServer->Batches().empty());
+        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
+    }
+
+    void removalInBioStar_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Suprema") << 0;
+        QTest::newRow("Toosun") << 1;
+        QTest::newRow("Elm-o-Sanat") << 3;
+    }
+
+    void removalInBioStar() {
+        QFETCH(int, kind);
+        Choose(0, 0, kind, "60");
+        RunRemoval();
+        QCOMPARE(Texts(FServer->Batches()),
+                 std::vector<std::string>{"use [BioStar] \r\n\r\nDelete From TB_USER"});
+        ExpectStatus(kCream, Utf8(texts::kRemovalDone));
+    }
+
+    void removalFailures_data() {
+        QTest::addColumn<int>("database");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no TB_USER") << kMeldane << "Invalid object name 'TB_USER'.";
+        QTest::newRow("unknown database")
+            << kOrlest << QString::fromStdString(Missing911(kUnknownDatabase));
+    }
+
+    void removalFailures() {
+        QFETCH(int, database);
+        QFETCH(QString, message);
+        FServer->FailWhen(
+            Failure("Delete From TB_USER", 208, "Invalid object name 'TB_USER'.", "Meldane"));
+        Choose(database, 0, 0, "60");
+        RunRemoval();
+        QCOMPARE(FServer->Batches().size(), std::size_t(1));
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 (QStringList{Utf8(texts::kRemovalError), message, QString()}));
+        if (database == kMeldane) {
+            iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("removal_failure"));
+        }
+    }
+
+    // ---- transfer of stored events
+
+    void transferOnlyForBioStarAndSuprema_data() {
+        QTest::addColumn<int>("database");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Toosun") << 0 << 0 << 1;
+        QTest::newRow("Clock") << 0 << 1 << 2;
+        QTest::newRow("Elm-o-Sanat") << 0 << 0 << 3;
+        QTest::newRow("buffet") << 0 << 2 << 0;
+        QTest::newRow("Meldane") << kMeldane << 0 << 0;
+        QTest::newRow("Orlest") << kOrlest << 1 << 0;
+    }
+
+    void transferOnlyForBioStarAndSuprema() {
+        QFETCH(int, database);
+        QFETCH(int, target);
+        QFETCH(int, kind);
+        Choose(database, target, kind, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);  // gives the button its focus
+        const QImage before = FWindow->grab().toImage();
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        QVERIFY(!FWindow->Timer1->isActive());
+        QVERIFY(FWindow->BitBtn3->isEnabled());
+        QTest::qWait(100);
+        QVERIFY(FServer->Batches().empty());
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), QStringLiteral("."));
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
+        QVERIFY(FAnswerer->Seen().empty());
+        QCOMPARE(FWindow->grab().toImage(), before);
+    }
+
+    void transferSendsOneBatch_data() {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<TScriptId>("script");
+        QTest::newRow("SMS") << 0 << TScriptId::Transfer_BioStar_Meldane;
+        QTest::newRow("school") << 1 << TScriptId::Transfer_BioStar_Quilbet;
+    }
+
+    void transferSendsOneBatch() {
+        QFETCH(int, target);
+        QFETCH(TScriptId, script);
+        Choose(0, target, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        WaitForTransfer();
+        const iot::TScriptTemplates templates;
+        const std::string expected = iot::ComposeTransfer(script, "BioStar", templates);
+        QVERIFY(expected.starts_with("use [BioStar] \r\n"));
+        QCOMPARE(Texts(FServer->Batches()), std::vector<std::string>{expected});
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kGreen);
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_success"));
+    }
+
+    void transferFailureIsRed_data() {
+        QTest::addColumn<int>("statementsBefore");
+        QTest::newRow("first statement") << 0;
+        QTest::newRow("part-way") << 3;
+    }
+
+    void transferFailureIsRed() {
+        QFETCH(int, statementsBefore);
+        FServer->FailWhen(Failure("TB_EVENT_LOG", 547,
+                                  "The INSERT statement conflicted with a constraint.", {},
+                                  statementsBefore));
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        const auto states = WaitForTransfer();
+        QCOMPARE(FServer->Batches().size(), std::size_t(1));
+        QVERIFY(!states.sawGreen);
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
+        // No details, and the status area of the other commands is not touched.
+        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_failure"));
+    }
+
+    void transferKeepsTheWindowResponsive() {
+        FServer->DelayWhen("TB_EVENT_LOG", 3s);
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        // At once: the waiting text in black, the ticker running, the commands held back.
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferWaitDots));
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), QColor(Qt::black));
+        QVERIFY(FWindow->Timer1->isActive());
+        for (QPushButton* button : {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3}) {
+            QVERIFY(!button->isEnabled());
+        }
+        // The ticker animates while the server still works.
+        QTRY_COMPARE_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text(),
+                                  Utf8(texts::kTransferWaitDots) + " . ", 2500);
+        QVERIFY(!FWindow->BitBtn3->isEnabled());
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_running"));
+        WaitForTransfer();
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
+        QVERIFY(!FWindow->Timer1->isActive());
+    }
+
+    void closingDuringATransferCancelsIt() {
+        FServer->DelayWhen("TB_EVENT_LOG", 120s);
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        QTRY_COMPARE(FServer->Batches().size(), std::size_t(1));
+        QVERIFY(FWindow->close());
+        QVERIFY(!FWindow->DMMain());
+        QTRY_VERIFY(FServer->Attentions() >= 1);
+        FWindow.reset();
+    }
+
+  private:
+    struct TLabelStates {
+        bool sawGreen = false;
+        QColor last;
+    };
+
+    void Choose(int database, int target, int kind, const QString& interval) {
+        FWindow->cbIO->setCurrentIndex(database);
+        ClickIndicator(FWindow->cbTorvisk->Item(target));
+        ClickIndicator(FWindow->cbService->Item(kind));
+        FWindow->EdtBetweenEachCart->setText(interval);
+        QCOMPARE(FWindow->cbTorvisk->ItemIndex(), target);
+        QCOMPARE(FWindow->cbService->ItemIndex(), kind);
+    }
+
+    // Where the user clicks a radio item: on its round indicator, on the right in this window.
+    static void ClickIndicator(QAbstractButton* item) {
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() - 8, item->height() / 2));
+    }
+
+    void RunSetup(const QString& screenshot = {}) {
+        FAnswerer->Click(Utf8(texts::kButtonYes), screenshot);
+        QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
+        QVERIFY(!FAnswerer->Seen().empty());
+        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmSetup));
+    }
+
+    void RunRemoval() {
+        FAnswerer->Click(Utf8(texts::kButtonYes));
+        QTest::mouseClick(FWindow->BitBtn2, Qt::LeftButton);
+        QVERIFY(!FAnswerer->Seen().empty());
+        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmRemoval));
+    }
+
+    void ExpectStatus(QColor colour, const QString& text) {
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), colour);
+        QCOMPARE(ShownLines(FWindow->lbMessage), QStringList{text});
+    }
+
+    // Spins the event loop until the transfer has reported its end, noting the label's colours.
+    TLabelStates WaitForTransfer() {
+        TLabelStates states;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!FWindow->BitBtn3->isEnabled() && elapsed.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            states.last = iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg);
+            if (states.last == kGreen) states.sawGreen = true;
+        }
+        [&] { QVERIFY(FWindow->BitBtn3->isEnabled()); }();
+        states.last = iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg);
+        return states;
+    }
+
+    std::unique_ptr<iot::test::TTdsTestServer> FServer;
+    std::unique_ptr<TProgramDir> FDir;
+    std::unique_ptr<TDialogAnswerer> FAnswerer;
+    std::unique_ptr<TFrmMain> FWindow;
+};
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"

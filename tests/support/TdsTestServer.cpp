@@ -1,0 +1,265 @@
+#include "TdsTestServer.h"
+
+#include "TdsConversation.h"
+#include "TdsPackets.h"
+#include "data/TextUtil.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace iot::test {
+namespace {
+
+using tds::TFd;
+
+bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+
+bool Contains(std::string_view text, std::string_view part) {
+    return UpperAscii(text).find(UpperAscii(part)) != std::string::npos;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+struct TUseLine {
+    std::string name;
+    std::string_view rest;
+};
+
+// "use name" or "use [name]" ("]]" inside brackets stands for "]") at the start of a batch.
+std::optional<TUseLine> ParseUse(std::string_view text) {
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && IsSpace(text[at])) ++at;
+    };
+    skipSpace();
+    if (!SameName(text.substr(at, 3), "USE")) return std::nullopt;
+    at += 3;
+    if (at == text.size() || (!IsSpace(text[at]) && text[at] != '[')) return std::nullopt;
+    skipSpace();
+    TUseLine use;
+    if (at < text.size() && text[at] == '[') {
+        for (++at;; at += 2) {
+            const auto close = text.find(']', at);
+            if (close == std::string_view::npos) return std::nullopt;
+            use.name.append(text.substr(at, close - at));
+            at = close;
+            if (text.substr(at, 2) != "]]") break;
+            use.name.push_back(']');
+        }
+        ++at;
+    } else {
+        while (at < text.size() && !IsSpace(text[at]) && text[at] != ';') use.name += text[at++];
+    }
+    if (use.name.empty()) return std::nullopt;
+    if (at < text.size() && text[at] == ';') ++at;
+    use.rest = text.substr(at);
+    return use;
+}
+
+struct TDelayRule {
+    std::string contains;
+    std::chrono::milliseconds delay;
+};
+
+TFd Listen(int& port) {
+    TFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket.Get() < 0 ||
+        ::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(socket.Get(), 16) != 0 ||
+        ::getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        throw std::runtime_error("the TDS test server cannot listen on loopback");
+    port = ntohs(address.sin_port);
+    return socket;
+}
+
+}  // namespace
+
+struct TTdsTestServer::TImpl final : TTdsBackend {
+    TImpl();
+    ~TImpl() override;
+
+    bool CheckLogin(const std::string& user, const std::string& password) const override;
+    std::optional<std::string> FindDatabase(const std::string& name) const override;
+    void LoggedIn() override;
+    TBatchPlan ReceiveBatch(int connection, const std::string& database,
+                            const std::string& text) override;
+    void AttentionReceived() override;
+
+    void AcceptLoop();
+    std::optional<std::string> FindDatabaseLocked(std::string_view name) const;
+    std::vector<TFailRule> FailuresLocked(std::string_view text, const std::string& database) const;
+
+    mutable std::mutex mutex;
+    std::vector<std::string> databases{"master"};
+    std::vector<TFailRule> failRules;
+    std::vector<TDelayRule> delayRules;
+    std::optional<int> dropAfter;
+    std::vector<TRecordedBatch> batches;
+    int logins = 0;
+    int attentions = 0;
+    int connections = 0;
+    std::vector<std::thread> workers;
+
+    int port = 0;
+    TFd listener;
+    TFd stopRead;  // readable once the server stops: wakes every waiting thread
+    TFd stopWrite;
+    std::thread acceptor;
+};
+
+TTdsTestServer::TImpl::TImpl() : listener(Listen(port)) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("the TDS test server needs a pipe");
+    stopRead = TFd(ends[0]);
+    stopWrite = TFd(ends[1]);
+    acceptor = std::thread([this] { AcceptLoop(); });
+}
+
+TTdsTestServer::TImpl::~TImpl() {
+    const char stop = 1;
+    [[maybe_unused]] const auto written = ::write(stopWrite.Get(), &stop, 1);
+    acceptor.join();
+    // The acceptor is gone, so nobody adds workers any more.
+    for (auto& worker : workers) worker.join();
+}
+
+void TTdsTestServer::TImpl::AcceptLoop() {
+    while (tds::WaitReadable(listener.Get(), stopRead.Get(), -1) == tds::TWait::kReadable) {
+        TFd socket(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (socket.Get() < 0) continue;
+        const int on = 1;
+        ::setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        std::lock_guard lock(mutex);
+        const int connection = ++connections;
+        workers.emplace_back([this, connection, socket = std::move(socket)]() mutable {
+            TTdsConversation(std::move(socket), stopRead.Get(), connection, *this).Run();
+        });
+    }
+}
+
+bool TTdsTestServer::TImpl::CheckLogin(const std::string& user, const std::string& password) const {
+    return SameName(user, kUser) && password == kPassword;
+}
+
+std::optional<std::string> TTdsTestServer::TImpl::FindDatabase(const std::string& name) const {
+    std::lock_guard lock(mutex);
+    return FindDatabaseLocked(name);
+}
+
+std::optional<std::string> TTdsTestServer::TImpl::FindDatabaseLocked(std::string_view name) const {
+    for (const auto& database : databases)
+        if (SameName(database, name)) return database;
+    return std::nullopt;
+}
+
+void TTdsTestServer::TImpl::LoggedIn() {
+    std::lock_guard lock(mutex);
+    ++logins;
+}
+
+void TTdsTestServer::TImpl::AttentionReceived() {
+    std::lock_guard lock(mutex);
+    ++attentions;
+}
+
+TBatchPlan TTdsTestServer::TImpl::ReceiveBatch(int connection, const std::string& database,
+                                               const std::string& text) {
+    std::lock_guard lock(mutex);
+    batches.push_back({connection, database, text});
+    TBatchPlan plan;
+    if (dropAfter && (*dropAfter)-- == 0) {
+        dropAfter.reset();
+        plan.drop = true;
+        return plan;
+    }
+    for (const auto& rule : delayRules)
+        if (Contains(text, rule.contains)) plan.delay = std::max(plan.delay, rule.delay);
+    std::string_view rest = text;
+    std::string inDatabase = database;
+    if (const auto use = ParseUse(text)) {
+        plan.hasUse = true;
+        plan.useName = use->name;
+        plan.useFound = FindDatabaseLocked(use->name);
+        plan.hasRest = !IsBlank(use->rest);
+        rest = use->rest;
+        inDatabase = plan.useFound.value_or(database);
+    }
+    plan.failures = FailuresLocked(rest, inDatabase);
+    return plan;
+}
+
+std::vector<TFailRule> TTdsTestServer::TImpl::FailuresLocked(std::string_view text,
+                                                             const std::string& database) const {
+    std::vector<TFailRule> failures;
+    for (const auto& rule : failRules)
+        if (Contains(text, rule.contains) &&
+            (rule.database.empty() || SameName(rule.database, database)))
+            failures.push_back(rule);
+    return failures;
+}
+
+TTdsTestServer::TTdsTestServer() : FImpl(std::make_unique<TImpl>()) {}
+
+TTdsTestServer::~TTdsTestServer() = default;
+
+int TTdsTestServer::Port() const { return FImpl->port; }
+
+void TTdsTestServer::AddDatabase(const std::string& name) {
+    std::lock_guard lock(FImpl->mutex);
+    if (!FImpl->FindDatabaseLocked(name)) FImpl->databases.push_back(name);
+}
+
+void TTdsTestServer::FailWhen(TFailRule rule) {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->failRules.push_back(std::move(rule));
+}
+
+void TTdsTestServer::DelayWhen(const std::string& contains, std::chrono::milliseconds delay) {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->delayRules.push_back({contains, delay});
+}
+
+void TTdsTestServer::DropConnectionAfterBatches(int batches) {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->dropAfter = batches;
+}
+
+std::vector<TRecordedBatch> TTdsTestServer::Batches() const {
+    std::lock_guard lock(FImpl->mutex);
+    return FImpl->batches;
+}
+
+void TTdsTestServer::ClearBatches() {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->batches.clear();
+}
+
+int TTdsTestServer::Logins() const {
+    std::lock_guard lock(FImpl->mutex);
+    return FImpl->logins;
+}
+
+int TTdsTestServer::Attentions() const {
+    std::lock_guard lock(FImpl->mutex);
+    return FImpl->attentions;
+}
+
+std::string TTdsTestServer::SettingsIni(const std::string& database) const {
+    return "[DataBase]\r\nServer=127.0.0.1," + std::to_string(Port()) +
+           "\r\nType=SQL\r\nUser=" + kUser + "\r\nPass=" + kPassword +
+           "\r\nDataBaseName=" + database + "\r\n";
+}
+
+}  // namespace iot::test

@@ -1,0 +1,255 @@
+// The connection through the real ODBC driver manager and FreeTDS, against the test server.
+#include "data/Connection.h"
+#include "tests/support/TdsTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace iot {
+namespace {
+
+using test::TTdsTestServer;
+using namespace std::chrono_literals;
+
+constexpr int kTimeout = 30;
+
+// The provider string as the settings make it, with the password quoted for its ";".
+std::string ProviderString(int port, const std::string& password, const std::string& catalogue) {
+    return "Provider=SQLOLEDB.1;Password=\"" + password +
+           "\";Persist Security Info=True;User ID=sa;Initial Catalog=" + catalogue +
+           ";Data Source=127.0.0.1," + std::to_string(port) +
+           ";Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=.;"
+           "Use Encryption for Data=False;Tag with column collation when possible=False";
+}
+
+test::TFailRule Failure(const std::string& contains, const std::string& message,
+                        int statementsBefore) {
+    test::TFailRule rule;
+    rule.contains = contains;
+    rule.message = message;
+    rule.statementsBefore = statementsBefore;
+    return rule;
+}
+
+class TConnectionTest : public testing::Test {
+  protected:
+    TConnectionTest() {
+        FServer.AddDatabase("BioStar");
+        FServer.AddDatabase("Odd]Name");
+    }
+
+    void SetLogin(const std::string& password = TTdsTestServer::kPassword,
+                  const std::string& catalogue = "master") {
+        FConnection.SetConnectionString(ProviderString(FServer.Port(), password, catalogue));
+    }
+
+    void Connect() {
+        SetLogin();
+        const auto error = FConnection.Open();
+        ASSERT_FALSE(error) << *error;
+    }
+
+    std::string LastDatabase() const { return FServer.Batches().back().database; }
+
+    TTdsTestServer FServer;
+    TConnection FConnection;
+};
+
+struct TLoginCase {
+    const char* name;
+    std::string password;
+    std::string catalogue;
+    std::string error;  // a part of the message; empty when the login succeeds
+};
+
+class TLoginTest : public TConnectionTest, public testing::WithParamInterface<TLoginCase> {};
+
+TEST_P(TLoginTest, OpensOrSaysWhyWithoutThePassword) {
+    SetLogin(GetParam().password, GetParam().catalogue);
+    const auto error = FConnection.Open();
+    EXPECT_EQ(FConnection.Connected(), GetParam().error.empty());
+    if (GetParam().error.empty()) {
+        EXPECT_FALSE(error) << *error;
+        EXPECT_EQ(FServer.Logins(), 1);
+        return;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(GetParam().error), std::string::npos) << *error;
+    EXPECT_EQ(error->find(GetParam().password), std::string::npos) << *error;
+    EXPECT_EQ(error->find('['), std::string::npos) << "driver prefixes left in: " << *error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TLoginTest,
+    testing::Values(TLoginCase{"Accepted", TTdsTestServer::kPassword, "master", ""},
+                    TLoginCase{"CatalogueOfAnotherCase", TTdsTestServer::kPassword, "biostar", ""},
+                    TLoginCase{"WrongPassword", "Wrong;Secret9", "master",
+                               "Login failed for user 'sa'."},
+                    TLoginCase{"UnknownCatalogue", TTdsTestServer::kPassword, "Nowhere",
+                               "Cannot open database \"Nowhere\" requested by the login."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TConnectionTest, EmptyConnectionStringFailsReadably) {
+    const auto error = FConnection.Open();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->empty());
+    EXPECT_FALSE(FConnection.Connected());
+    EXPECT_EQ(FServer.Logins(), 0);
+}
+
+TEST(TConnectionWithoutServer, NothingListeningFails) {
+    int port;
+    {
+        TTdsTestServer gone;
+        port = gone.Port();
+    }
+    TConnection connection;
+    connection.SetConnectionString(ProviderString(port, TTdsTestServer::kPassword, "master"));
+    const auto error = connection.Open();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->empty());
+    EXPECT_FALSE(connection.Connected());
+}
+
+TEST_F(TConnectionTest, BatchReachesTheServerExactly) {
+    Connect();
+    const std::string batch =
+        "UPDATE T SET Name = N'تنظيمات با موفقيت انجام شد'\r\n\tWHERE Id = 1 -- ي ک  \r\n";
+    const auto result = FConnection.Execute(batch, kTimeout);
+    EXPECT_TRUE(result.ok) << result.error;
+    const auto batches = FServer.Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].text, batch);
+    EXPECT_EQ(batches[0].connection, 1);
+    EXPECT_EQ(batches[0].database, "master");
+}
+
+struct TUseCase {
+    const char* name;
+    std::string batch;
+    std::string error;     // empty when the database exists
+    std::string database;  // where the next batch runs
+};
+
+class TUseTest : public TConnectionTest, public testing::WithParamInterface<TUseCase> {};
+
+TEST_P(TUseTest, MovesTheConnectionOrReportsTheUnknownDatabase) {
+    Connect();
+    const auto use = FConnection.Execute(GetParam().batch, kTimeout);
+    EXPECT_EQ(use.ok, GetParam().error.empty());
+    EXPECT_EQ(use.error, GetParam().error);
+    EXPECT_FALSE(use.connectionLost);
+    ASSERT_TRUE(FConnection.Execute("select 1", kTimeout).ok);
+    EXPECT_EQ(LastDatabase(), GetParam().database);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TUseTest,
+    testing::Values(
+        TUseCase{"Bracketed", "use [BioStar] ", "", "BioStar"},
+        TUseCase{"PlainOtherCase", "USE biostar", "", "BioStar"},
+        TUseCase{"EscapedBracket", "use [Odd]]Name]", "", "Odd]Name"},
+        TUseCase{"Unknown", "use [Nowhere] ",
+                 "Database 'Nowhere' does not exist. Make sure that the name is entered correctly.",
+                 "master"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TConnectionTest, ErrorOfALaterStatementIsReported) {
+    auto rule = Failure("insert into Attendance",
+                        "The INSERT statement conflicted with the FOREIGN KEY constraint.", 2);
+    rule.database = "BioStar";
+    FServer.FailWhen(rule);
+    Connect();
+    const auto result = FConnection.Execute(
+        "use [BioStar]\r\nupdate A set x = 1\r\ndelete B\r\ninsert into Attendance values (1)",
+        kTimeout);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "The INSERT statement conflicted with the FOREIGN KEY constraint.");
+    EXPECT_FALSE(result.connectionLost);
+    // The same text in another database is not the failing one.
+    EXPECT_TRUE(
+        FConnection.Execute("use master\r\ninsert into Attendance values (1)", kTimeout).ok);
+}
+
+TEST_F(TConnectionTest, SeveralErrorsOfOneBatchAreJoined) {
+    FServer.FailWhen(Failure("drop trigger", "First failure.", 1));
+    FServer.FailWhen(Failure("Clock_Insert", "Second failure.", 0));
+    Connect();
+    const auto result = FConnection.Execute(
+        "print 1\r\ndrop trigger Clock_Insert\r\ncreate trigger Clock_Insert", kTimeout);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "First failure. Second failure.");
+}
+
+TEST_F(TConnectionTest, InformationalMessagesAreNotErrors) {
+    auto note = Failure("print", "Just so.", 0);
+    note.severity = 10;
+    FServer.FailWhen(note);
+    Connect();
+    for (const char* batch : {"use [BioStar]", "print 'Just so.'"}) {
+        const auto result = FConnection.Execute(batch, kTimeout);
+        EXPECT_TRUE(result.ok) << batch;
+        EXPECT_EQ(result.error, "") << batch;
+    }
+}
+
+TEST_F(TConnectionTest, DroppedConnectionIsReportedAndOpensAgain) {
+    Connect();
+    ASSERT_TRUE(FConnection.Execute("use [BioStar]", kTimeout).ok);
+    FServer.DropConnectionAfterBatches(0);
+    const auto lost = FConnection.Execute("delete TB_USER", kTimeout);
+    EXPECT_FALSE(lost.ok);
+    EXPECT_TRUE(lost.connectionLost);
+    EXPECT_FALSE(lost.error.empty());
+    EXPECT_FALSE(FConnection.Connected());
+    EXPECT_FALSE(FConnection.Execute("select 1", kTimeout, false).ok);
+
+    // Opened on demand, the connection sits in its initial catalogue again.
+    const auto again = FConnection.Execute("select 2", kTimeout);
+    EXPECT_TRUE(again.ok) << again.error;
+    EXPECT_TRUE(FConnection.Connected());
+    EXPECT_EQ(FServer.Logins(), 2);
+    EXPECT_EQ(FServer.Batches().back().connection, 2);
+    EXPECT_EQ(LastDatabase(), "master");
+}
+
+TEST_F(TConnectionTest, ClosedConnectionOpensOnDemandOnly) {
+    SetLogin();
+    EXPECT_FALSE(FConnection.Execute("select 1", kTimeout, false).ok);
+    EXPECT_EQ(FServer.Logins(), 0);
+    EXPECT_TRUE(FConnection.Execute("select 1", kTimeout).ok);
+    FConnection.Close();
+    EXPECT_FALSE(FConnection.Connected());
+    EXPECT_TRUE(FConnection.Execute("select 1", kTimeout).ok);
+    EXPECT_EQ(FServer.Logins(), 2);
+}
+
+TEST_F(TConnectionTest, TimeOutSendsAttentionAndKeepsTheConnection) {
+    FServer.DelayWhen("waitfor", 20s);
+    Connect();
+    const auto result = FConnection.Execute("waitfor delay '00:00:20'", 1);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_FALSE(result.connectionLost);
+    EXPECT_EQ(FServer.Attentions(), 1);
+    EXPECT_TRUE(FConnection.Execute("select 1", kTimeout).ok);
+}
+
+TEST_F(TConnectionTest, CancelFromAnotherThreadEndsTheBatch) {
+    FServer.DelayWhen("waitfor", 60s);
+    Connect();
+    std::thread canceller([this] {
+        while (FServer.Batches().empty()) std::this_thread::sleep_for(10ms);
+        FConnection.Cancel();
+    });
+    const auto result = FConnection.Execute("waitfor delay '00:01:00'", 0);
+    canceller.join();
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.connectionLost);
+    EXPECT_EQ(FServer.Attentions(), 1);
+    EXPECT_TRUE(FConnection.Execute("select 1", kTimeout).ok);
+}
+
+}  // namespace
+}  // namespace iot

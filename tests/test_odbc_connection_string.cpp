@@ -1,0 +1,94 @@
+#include "data/OdbcConnectionString.h"
+
+#include <gtest/gtest.h>
+
+namespace iot {
+namespace {
+
+constexpr char kTail[] =
+    ";Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=.;"
+    "Use Encryption for Data=False;Tag with column collation when possible=False";
+
+struct TCase {
+    const char* name;
+    std::string provider;
+    std::string freeTds;  // what FreeTDS gets elsewhere
+    std::string windows;  // what the driver that ships with Windows gets
+};
+
+std::string SqlLogin(const std::string& password, const std::string& catalogue,
+                     const std::string& server) {
+    return "Provider=SQLOLEDB.1;Password=" + password + ";Persist Security Info=True;User ID=sa" +
+           ";Initial Catalog=" + catalogue + ";Data Source=" + server + kTail;
+}
+
+std::string WindowsLogin(const std::string& catalogue, const std::string& server) {
+    return "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
+           "Initial Catalog=" +
+           catalogue + ";Data Source=" + server;
+}
+
+const TCase kCases[] = {
+    {"WindowsLoginOnTheDefaultServer", WindowsLogin("", "."),
+     "Driver={FreeTDS};Server=localhost;TDS_Version=7.2;Database=;Trusted_Connection=Yes;",
+     "Driver={SQL Server};Server=.;Database=;Trusted_Connection=Yes;"},
+    {"LocalNamedInstance", WindowsLogin("BioStar", "(local)\\SQLEXPRESS"),
+     "Driver={FreeTDS};Server=localhost\\SQLEXPRESS;TDS_Version=7.2;Database=BioStar;"
+     "Trusted_Connection=Yes;",
+     "Driver={SQL Server};Server=(local)\\SQLEXPRESS;Database=BioStar;Trusted_Connection=Yes;"},
+    {"RemoteNamedInstance", WindowsLogin("", "db01\\ATT"),
+     "Driver={FreeTDS};Server=db01\\ATT;TDS_Version=7.2;Database=;Trusted_Connection=Yes;",
+     "Driver={SQL Server};Server=db01\\ATT;Database=;Trusted_Connection=Yes;"},
+    {"HostAndPort", SqlLogin("secret", "Meldane", "10.0.0.5,1433"),
+     "Driver={FreeTDS};Server=10.0.0.5,1433;TDS_Version=7.2;Database=Meldane;UID=sa;PWD=secret;",
+     "Driver={SQL Server};Server=10.0.0.5,1433;Database=Meldane;UID=sa;PWD=secret;"},
+    {"LocalServerWithPort", SqlLogin("secret", "", ".,1500"),
+     "Driver={FreeTDS};Server=localhost,1500;TDS_Version=7.2;Database=;UID=sa;PWD=secret;",
+     "Driver={SQL Server};Server=.,1500;Database=;UID=sa;PWD=secret;"},
+    {"PasswordWithSemicolon", SqlLogin("\"a;b\"", "", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=;UID=sa;PWD={a;b};",
+     "Driver={SQL Server};Server=srv;Database=;UID=sa;PWD={a;b};"},
+    {"PasswordWithBrace", SqlLogin("p}w{", "", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=;UID=sa;PWD=p}w{;",
+     "Driver={SQL Server};Server=srv;Database=;UID=sa;PWD=p}w{;"},
+    {"PasswordWithSemicolonAndBrace", SqlLogin("\"x;}\"", "", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=;UID=sa;PWD={x;}}};",
+     "Driver={SQL Server};Server=srv;Database=;UID=sa;PWD={x;}}};"},
+    {"PasswordOpeningWithBrace", SqlLogin("\"{pw\"", "", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=;UID=sa;PWD={{pw};",
+     "Driver={SQL Server};Server=srv;Database=;UID=sa;PWD={{pw};"},
+    {"PasswordOpeningWithQuote", SqlLogin("\"\"\"q\"\"x\"", "", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=;UID=sa;PWD=\"q\"x;",
+     "Driver={SQL Server};Server=srv;Database=;UID=sa;PWD=\"q\"x;"},
+    {"PasswordWithBlanksAround", SqlLogin("\" pw \"", "", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=;UID=sa;PWD={ pw };",
+     "Driver={SQL Server};Server=srv;Database=;UID=sa;PWD={ pw };"},
+    {"BlankPassword",
+     "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=reader;Initial Catalog=Quilbet;"
+     "Data Source=srv" +
+         std::string(kTail),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=Quilbet;UID=reader;",
+     "Driver={SQL Server};Server=srv;Database=Quilbet;UID=reader;"},
+    {"CatalogueWithSemicolon", SqlLogin("pw", "\"My;Db\"", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database={My;Db};UID=sa;PWD=pw;",
+     "Driver={SQL Server};Server=srv;Database={My;Db};UID=sa;PWD=pw;"},
+    {"PersianCatalogue", SqlLogin("pw", "حضور", "srv"),
+     "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=حضور;UID=sa;PWD=pw;",
+     "Driver={SQL Server};Server=srv;Database=حضور;UID=sa;PWD=pw;"},
+};
+
+class TOdbcConnectionStringTest : public testing::TestWithParam<TCase> {};
+
+TEST_P(TOdbcConnectionStringTest, CarriesServerCatalogueAndLogin) {
+#ifdef _WIN32
+    EXPECT_EQ(OdbcConnectionStringFrom(GetParam().provider), GetParam().windows);
+#else
+    EXPECT_EQ(OdbcConnectionStringFrom(GetParam().provider), GetParam().freeTds);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TOdbcConnectionStringTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace iot
