@@ -78,12 +78,7 @@ void TBatchRunner::RunScriptBatches(std::string_view text) {
                 // Only the first batch may open the connection. Reopened later, it would sit in
                 // its initial catalogue, not in the database that this run's "use" chose, and
                 // the remaining batches would create their objects in the wrong place.
-                const bool mayOpen = i == 0;
-                if (!mayOpen && !qry1.Connection().Connected()) {
-                    AppendLine(FErrorLog, texts::kNotConnected);
-                    return;
-                }
-                const TExecResult result = qry1.ExecSQL(mayOpen);
+                const TExecResult result = qry1.ExecSQL(/*openOnDemand=*/i == 0);
                 if (!result.ok) AppendLine(FErrorLog, FailureText(result));
             });
         }

@@ -3,6 +3,7 @@
 #include "data/OdbcConnectionString.h"
 #include "data/OdbcSession.h"
 #include "data/TextUtil.h"
+#include "data/Texts.h"
 
 namespace iot {
 
@@ -19,7 +20,7 @@ void TConnection::SetConnectionString(std::string providerString) {
 std::optional<std::string> TConnection::Open() {
     FSession->Disconnect();
     if (IsBlank(FConnectionString))
-        return "There is no connection string: the settings name no known authentication type.";
+        return texts::kNoAuthenticationType;
     // The driver's messages name the server and the user, never the password.
     return FSession->Connect(OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds,
                              kConnectionTimeoutSeconds);
@@ -31,7 +32,7 @@ bool TConnection::Connected() const { return FSession->Connected(); }
 
 TExecResult TConnection::Execute(std::string_view batch, int timeoutSeconds, bool openOnDemand) {
     if (!FSession->Connected()) {
-        if (!openOnDemand) return {false, "The connection is closed.", false};
+        if (!openOnDemand) return {false, texts::kNotConnected, false};
         if (auto error = Open()) return {false, std::move(*error), false};
     }
     return FSession->Execute(batch, timeoutSeconds);

@@ -1,6 +1,7 @@
 #include "data/OdbcSession.h"
 
 #include "data/TextUtil.h"
+#include "data/Texts.h"
 
 #include <sqlext.h>
 
@@ -112,9 +113,9 @@ TOdbcSession::~TOdbcSession() { Disconnect(); }
 std::optional<std::string> TOdbcSession::Connect(std::string_view odbcConnectionString,
                                                  int loginTimeout, int connectionTimeout) {
     Disconnect();
-    if (!FEnv.Allocate(SQL_NULL_HANDLE)) return "The ODBC driver manager is not available.";
+    if (!FEnv.Allocate(SQL_NULL_HANDLE)) return texts::kOdbcUnavailable;
     SQLSetEnvAttr(FEnv.Get(), SQL_ATTR_ODBC_VERSION, IntegerAttribute(SQL_OV_ODBC3), 0);
-    if (!FDbc.Allocate(FEnv.Get())) return "The ODBC driver manager refused a connection.";
+    if (!FDbc.Allocate(FEnv.Get())) return texts::kOdbcUnavailable;
     SQLSetConnectAttrW(FDbc.Get(), SQL_ATTR_LOGIN_TIMEOUT, IntegerAttribute(loginTimeout), 0);
     SQLSetConnectAttrW(FDbc.Get(), SQL_ATTR_CONNECTION_TIMEOUT, IntegerAttribute(connectionTimeout),
                        0);
@@ -129,7 +130,7 @@ std::optional<std::string> TOdbcSession::Connect(std::string_view odbcConnection
     TDiagnostics diagnostics;
     diagnostics.Collect(SQL_HANDLE_DBC, FDbc.Get(), true);
     Disconnect();
-    if (diagnostics.errors.empty()) return "The connection to the server failed.";
+    if (diagnostics.errors.empty()) return texts::kCannotConnect;
     return diagnostics.Joined();
 }
 
@@ -141,7 +142,7 @@ void TOdbcSession::Disconnect() {
 }
 
 TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds) {
-    if (!FConnected) return {false, "The connection is not open.", false};
+    if (!FConnected) return {false, texts::kNotConnected, false};
     TDiagnostics diagnostics;
     TOdbcHandle<SQL_HANDLE_STMT> statement;
     bool failed = !statement.Allocate(FDbc.Get());
@@ -156,7 +157,7 @@ TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds) {
     }
     statement.Reset();
     if (failed && diagnostics.errors.empty())
-        diagnostics.errors.push_back("The batch failed without a message from the server.");
+        diagnostics.errors.push_back(texts::kUnknownBatchError);
     TExecResult result{diagnostics.errors.empty(), diagnostics.Joined(),
                        diagnostics.linkBroken || LinkDead()};
     if (result.connectionLost) Disconnect();

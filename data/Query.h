@@ -25,8 +25,6 @@ public:
         return FConnection.Execute(FText, FCommandTimeout, openOnDemand);
     }
 
-    TConnection& Connection() { return FConnection; }
-
 private:
     TConnection& FConnection;
     std::string FText;

@@ -58,4 +58,10 @@ inline constexpr const char kNotConnected[] = "ارتباط با بانک برق
 // A batch that failed without a message of its own.
 inline constexpr const char kUnknownBatchError[] = "خطاي ناشناخته در اجراي دستور";
 
+// The settings name no authentication type the program knows.
+inline constexpr const char kNoAuthenticationType[] = "نوع ورود به بانک (Type) در فايل InitPrg.ini معتبر نيست";
+
+// The machine has no ODBC driver manager, or it refuses to work.
+inline constexpr const char kOdbcUnavailable[] = "مدير ODBC در اين سيستم در دسترس نيست";
+
 }  // namespace iot::texts
