@@ -12,18 +12,18 @@ namespace iot::app {
 // A label that sizes itself to its text and keeps its right edge where it was drawn, so that in
 // a right-to-left window a longer text grows leftwards.
 class TLabel : public QLabel {
-  public:
+public:
     TLabel(const QString& designText, int left, int top, QWidget* parent);
 
     void SetCaption(const QString& text);
 
-  private:
+private:
     int FRight;
 };
 
 // Radio buttons in columns, filled column by column; the index is that of the checked item.
 class TRadioGroup : public QGroupBox {
-  public:
+public:
     TRadioGroup(const QStringList& items, int columns, QWidget* parent);
 
     int ItemIndex() const;
@@ -32,22 +32,22 @@ class TRadioGroup : public QGroupBox {
     int Count() const;
     QAbstractButton* Item(int index) const;
 
-  private:
+private:
     QButtonGroup* FButtons;
 };
 
 // A rectangle painted in its brush colour with a thin black border.
 class TShape : public QWidget {
-  public:
+public:
     explicit TShape(QColor brush, QWidget* parent);
 
     QColor BrushColor() const { return FBrush; }
     void SetBrushColor(QColor brush);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QColor FBrush;
 };
 

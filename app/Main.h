@@ -26,7 +26,7 @@ namespace iot::app {
 class TFrmMain : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     // `settingsDirectory` holds the settings file: the executable's directory.
     explicit TFrmMain(std::filesystem::path settingsDirectory, QWidget* parent = nullptr);
     ~TFrmMain() override;
@@ -57,7 +57,7 @@ class TFrmMain : public QWidget {
     QPushButton* BitBtn2;
     QTimer* Timer1;
 
-  public slots:
+public slots:
     void FormCreate();
     void FormClose();
     void EdtBetweenEachCartExit();
@@ -66,11 +66,11 @@ class TFrmMain : public QWidget {
     void BitBtn3Click();
     void Timer1Timer();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void CreateControls();
     void CreateLinkGroup();
     void CreateStatusPanel();

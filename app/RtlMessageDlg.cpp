@@ -103,7 +103,7 @@ int DismissResult(TMsgDlgButtons buttons) {
 }
 
 class TMessageDialog : public QDialog {
-  public:
+public:
     TMessageDialog(const QString& caption, const QString& message, TMsgDlgButtons buttons,
                    TMsgDlgType kind, QWidget* parent)
         : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -120,7 +120,7 @@ class TMessageDialog : public QDialog {
 
     void reject() override { done(FDismissResult); }
 
-  private:
+private:
     QHBoxLayout* MessageRow(const QString& message, TMsgDlgType kind) {
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(this);

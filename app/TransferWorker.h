@@ -16,7 +16,7 @@ namespace iot::app {
 class TTransferWorker : public QObject {
     Q_OBJECT
 
-  public:
+public:
     explicit TTransferWorker(TConnection& connection, QObject* parent = nullptr);
     ~TTransferWorker() override;
 
@@ -27,10 +27,10 @@ class TTransferWorker : public QObject {
     // Asks the server to stop a running transfer and waits for the thread to end.
     void CancelAndWait();
 
-  signals:
+signals:
     void Finished(bool succeeded);
 
-  private:
+private:
     void Run(std::string script);
 
     TConnection& FConnection;

@@ -17,7 +17,7 @@ namespace iot {
 // One ODBC handle of the given kind, freed with it.
 template <SQLSMALLINT Kind>
 class TOdbcHandle {
-  public:
+public:
     TOdbcHandle() = default;
     ~TOdbcHandle() { Reset(); }
     TOdbcHandle(const TOdbcHandle&) = delete;
@@ -37,13 +37,13 @@ class TOdbcHandle {
     }
     SQLHANDLE Get() const { return FHandle; }
 
-  private:
+private:
     SQLHANDLE FHandle = SQL_NULL_HANDLE;
 };
 
 // One connection through the ODBC driver manager: connect, run batches, cancel, disconnect.
 class TOdbcSession {
-  public:
+public:
     TOdbcSession() = default;
     ~TOdbcSession();
     TOdbcSession(const TOdbcSession&) = delete;
@@ -62,7 +62,7 @@ class TOdbcSession {
     // From any thread: cancels the batch that Execute is running, if any.
     void Cancel();
 
-  private:
+private:
     void SetRunning(SQLHSTMT statement);
     // The driver noticed that the server is gone.
     bool LinkDead() const;

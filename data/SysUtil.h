@@ -24,6 +24,7 @@ bool ConnectFromIni(TConnection& connection, std::string_view section, std::stri
 // Replaces, in a script component's text, the first occurrence of the three-character
 // `placeholder`, looked for in an upper-cased copy; a blank placeholder or replacement leaves the
 // text as it is.
-void ReplaceInQuerySql(std::string& sql, std::string_view placeholder, std::string_view replacement);
+void ReplaceInQuerySql(std::string& sql, std::string_view placeholder,
+                       std::string_view replacement);
 
 }  // namespace iot

@@ -22,13 +22,16 @@ inline constexpr const char kLabel5[] = "فاصله قابل قبول بين ه�
 inline constexpr const char kLabel6[] = "ثانيه";
 inline constexpr const char kBitBtn1[] = "تنظيم";
 inline constexpr const char kTabSheet2[] = "انتقال اطلاعات تردد";
-inline constexpr const char kLabel4[] = "با انجام اين عمل کليه اطلاعات باقي مانده دستگاه ، به نرم افزار Torvisk منتقل خواهد شد.";
+inline constexpr const char kLabel4[] =
+    "با انجام اين عمل کليه اطلاعات باقي مانده دستگاه ، به نرم افزار Torvisk منتقل خواهد شد.";
 inline constexpr const char kBitBtn3[] = "انتقال اطلاعات";
 inline constexpr const char kBitBtn2[] = "حذف کاربران سرويس";
 inline constexpr const char kCannotConnect[] = "امکان برقراري ارتباط با بانک وجود ندارد";
 inline constexpr const char kIntervalBelow60[] = "کوچکتر از 60 مجاز نيست!";
 inline constexpr const char kConfirmSetup[] = "از انتخاب نوع بانک اطلاعاتي Torvisk اطمينان داريد ؟";
-inline constexpr const char kConfirmRemoval[] = "با تاييد اين پيام کليه کاربراني که از دستگاه به نرم افزار سرويس انتقال داده شده اند حذف مي گردند.";
+inline constexpr const char kConfirmRemoval[] =
+    "با تاييد اين پيام کليه کاربراني که از دستگاه به نرم افزار سرويس انتقال داده شده اند حذف مي "
+    "گردند.";
 inline constexpr const char kSetupDone[] = "تنظيمات با موفقيت انجام شد";
 inline constexpr const char kSetupError[] = "خطا در تنظيم";
 inline constexpr const char kRemovalDone[] = "کليه کاربران در سرويس حذف شدند...";
@@ -45,7 +48,8 @@ inline constexpr const char kButtonRetry[] = "سعي مجدد";
 inline constexpr const char kButtonIgnore[] = "صرفنظر";
 
 // Outcomes of the set-up command that run nothing.
-inline constexpr const char kNoLinkForChoice[] = "براي اين نوع دستگاه و بانک اطلاعاتي Torvisk ارتباطي وجود ندارد";
+inline constexpr const char kNoLinkForChoice[] =
+    "براي اين نوع دستگاه و بانک اطلاعاتي Torvisk ارتباطي وجود ندارد";
 inline constexpr const char kIntervalNotInteger[] = "فاصله بين هر کارت زدن بايد عدد صحيح باشد";
 inline constexpr const char kSettingsNotSaved[] = "ذخيره تنظيمات در فايل InitPrg.ini ممکن نيست";
 
@@ -59,7 +63,8 @@ inline constexpr const char kNotConnected[] = "ارتباط با بانک برق
 inline constexpr const char kUnknownBatchError[] = "خطاي ناشناخته در اجراي دستور";
 
 // The settings name no authentication type the program knows.
-inline constexpr const char kNoAuthenticationType[] = "نوع ورود به بانک (Type) در فايل InitPrg.ini معتبر نيست";
+inline constexpr const char kNoAuthenticationType[] =
+    "نوع ورود به بانک (Type) در فايل InitPrg.ini معتبر نيست";
 
 // The machine has no ODBC driver manager, or it refuses to work.
 inline constexpr const char kOdbcUnavailable[] = "مدير ODBC در اين سيستم در دسترس نيست";

@@ -8,9 +8,9 @@ namespace iot {
 namespace {
 
 constexpr std::array<std::string_view, kScriptCount> kNames = {
-    "qrBioStarToMeldane",       "qrToosunToMeldane",        "qrClockToTorvisk",
-    "qrElmosanatToMeldane",     "qrBioStarToQuilbet",       "qrToosunToQuilbet",
-    "qrElmoSanatToQuilbet",     "qrToosunToQuilbetBoofe",   "Transfer_BioStar_Meldane",
+    "qrBioStarToMeldane",       "qrToosunToMeldane",      "qrClockToTorvisk",
+    "qrElmosanatToMeldane",     "qrBioStarToQuilbet",     "qrToosunToQuilbet",
+    "qrElmoSanatToQuilbet",     "qrToosunToQuilbetBoofe", "Transfer_BioStar_Meldane",
     "Transfer_BioStar_Quilbet", "qrDelUserInBioStar",
 };
 

@@ -41,7 +41,7 @@ TFailRule Failure(std::string contains, int number, std::string message, int sta
 }
 
 class BatchRunnerTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FServer.AddDatabase("BioStar");
         FDir.Write("InitPrg.ini", FServer.SettingsIni());

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TConnectionCase>& info) { return info.param.name; });
 
 class ConnectFromIniTest : public testing::Test {
-  protected:
+protected:
     test::TTdsTestServer FServer;
     test::TTempDir FDir;
     TConnection FConnection;

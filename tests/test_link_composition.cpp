@@ -17,8 +17,8 @@ namespace {
 
 struct TLinkCase {
     TScriptId script;
-    int batches;          // the selector included
-    const char* create;   // how the last batch begins
+    int batches;         // the selector included
+    const char* create;  // how the last batch begins
     bool gated;
 };
 
@@ -62,23 +62,23 @@ TEST_P(LinkCompositionTest, SendsTheSelectorThenTheScriptBatchesEndingInTheTrigg
 
 INSTANTIATE_TEST_SUITE_P(
     EveryLink, LinkCompositionTest,
-    testing::Values(
-        TLinkCase{TScriptId::qrBioStarToMeldane, 3,
-                  "CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]", true},
-        TLinkCase{TScriptId::qrToosunToMeldane, 3,
-                  "CREATE TRIGGER [dbo].[ToosunTriger] ON [dbo].[TblLogs]", true},
-        TLinkCase{TScriptId::qrClockToTorvisk, 3,
-                  "CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[tbl_ClockRecord]", true},
-        TLinkCase{TScriptId::qrElmosanatToMeldane, 7,
-                  "CREATE TRIGGER [dbo].[Eml_Insert] ON [dbo].[ClockRecord]", true},
-        TLinkCase{TScriptId::qrBioStarToQuilbet, 3,
-                  "CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]", true},
-        TLinkCase{TScriptId::qrToosunToQuilbet, 3,
-                  "CREATE TRIGGER [dbo].[Toosun_Insert] ON [dbo].[TblLogs]", true},
-        TLinkCase{TScriptId::qrElmoSanatToQuilbet, 7,
-                  "CREATE TRIGGER [dbo].[Elm_Insert] ON [dbo].[ClockRecord]", true},
-        TLinkCase{TScriptId::qrToosunToQuilbetBoofe, 3,
-                  "CREATE TRIGGER [dbo].[Toosun_Insert] ON [dbo].[TblLogs]", false}),
+    testing::Values(TLinkCase{TScriptId::qrBioStarToMeldane, 3,
+                              "CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]", true},
+                    TLinkCase{TScriptId::qrToosunToMeldane, 3,
+                              "CREATE TRIGGER [dbo].[ToosunTriger] ON [dbo].[TblLogs]", true},
+                    TLinkCase{TScriptId::qrClockToTorvisk, 3,
+                              "CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[tbl_ClockRecord]",
+                              true},
+                    TLinkCase{TScriptId::qrElmosanatToMeldane, 7,
+                              "CREATE TRIGGER [dbo].[Eml_Insert] ON [dbo].[ClockRecord]", true},
+                    TLinkCase{TScriptId::qrBioStarToQuilbet, 3,
+                              "CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]", true},
+                    TLinkCase{TScriptId::qrToosunToQuilbet, 3,
+                              "CREATE TRIGGER [dbo].[Toosun_Insert] ON [dbo].[TblLogs]", true},
+                    TLinkCase{TScriptId::qrElmoSanatToQuilbet, 7,
+                              "CREATE TRIGGER [dbo].[Elm_Insert] ON [dbo].[ClockRecord]", true},
+                    TLinkCase{TScriptId::qrToosunToQuilbetBoofe, 3,
+                              "CREATE TRIGGER [dbo].[Toosun_Insert] ON [dbo].[TblLogs]", false}),
     [](const auto& info) { return std::string(ScriptName(info.param.script)); });
 
 // Each link drops the trigger it is about to create, so that running it again replaces it.

@@ -33,7 +33,7 @@ test::TFailRule Failure(const std::string& contains, const std::string& message,
 }
 
 class TConnectionTest : public testing::Test {
-  protected:
+protected:
     TConnectionTest() {
         FServer.AddDatabase("BioStar");
         FServer.AddDatabase("Odd]Name");

@@ -281,7 +281,7 @@ const TDevice kElmoSanat{"Elmosanat.dbo.ClockRecord", "Device, Card, [Date], [Ti
 }
 
 class RealServer : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (std::getenv(kIniVariable) == nullptr) {
             GTEST_SKIP() << kIniVariable
@@ -328,7 +328,7 @@ struct TCaseName {
 };
 
 class GatedLink : public RealServer, public ::testing::WithParamInterface<TLink> {
-  protected:
+protected:
     const TDevice& Device() const { return *GetParam().device; }
     const TTarget& Target() const { return GetParam().target; }
 };
@@ -565,7 +565,7 @@ const TTransferCase kTransfers[] = {
 };
 
 class Transfer : public RealServer, public ::testing::WithParamInterface<TTransferCase> {
-  protected:
+protected:
     bool RunIt(std::string_view database = "BioStar") {
         return RunTransfer(Conn(), ComposeTransfer(GetParam().script, database, Templates()));
     }

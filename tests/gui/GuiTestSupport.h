@@ -34,7 +34,7 @@ struct TSeenDialog {
 // what it shows, and then presses a button by its caption, or Enter, or Escape, or closes it.
 // A dialog that no answer was queued for is noted and closed.
 class TDialogAnswerer : public QObject {
-  public:
+public:
     enum class TAction { Click, Enter, Escape, Close };
 
     TDialogAnswerer();
@@ -49,7 +49,7 @@ class TDialogAnswerer : public QObject {
     int Unanswered() const { return FUnexpected; }
     void Clear();
 
-  private:
+private:
     struct TAnswer {
         TAction action;
         QString caption;
@@ -73,13 +73,13 @@ void SetUpTestApplication();
 
 // A folder that plays the executable's directory, with its settings file.
 class TProgramDir {
-  public:
+public:
     explicit TProgramDir(const std::string& settings = {});
     const std::filesystem::path& Path() const { return FDir.Path(); }
     std::filesystem::path SettingsPath() const { return FDir.Path() / "InitPrg.ini"; }
     std::string Settings() const;
 
-  private:
+private:
     TTempDir FDir;
 };
 

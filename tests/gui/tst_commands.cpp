@@ -69,7 +69,7 @@ QStringList ShownLines(const QLabel* label) {
 class TestCommands : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { iot::test::SetUpTestApplication(); }
 
     void init() {
@@ -410,7 +410,7 @@ class TestCommands : public QObject {
         FWindow.reset();
     }
 
-  private:
+private:
     struct TLabelStates {
         bool sawGreen = false;
         QColor last;

@@ -37,7 +37,7 @@ QString TextOf(const QWidget* widget) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() {
         iot::test::SetUpTestApplication();
         FServer = std::make_unique<iot::test::TTdsTestServer>();
@@ -397,7 +397,7 @@ class TestMainWindow : public QObject {
         }
     }
 
-  private:
+private:
     void ActivateWindow() {
         QApplication::setActiveWindow(FWindow.get());
         QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));

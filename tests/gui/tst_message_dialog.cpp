@@ -29,7 +29,7 @@ QString Platform(QDialogButtonBox::StandardButton button) {
 class TestMessageDialog : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { iot::test::SetUpTestApplication(); }
 
     void captionsFollowTheWholeSet_data() {

@@ -23,7 +23,7 @@ struct TBatchPlan {
 
 // The server side that every conversation shares: logins, databases, rules and records.
 class TTdsBackend {
-  public:
+public:
     virtual ~TTdsBackend() = default;
     virtual bool CheckLogin(const std::string& user, const std::string& password) const = 0;
     // The database's name as the server knows it (names compare without regard to case).
@@ -37,11 +37,11 @@ class TTdsBackend {
 
 // One client connection, from PRELOGIN to the client hanging up or the server stopping.
 class TTdsConversation {
-  public:
+public:
     TTdsConversation(tds::TFd socket, int stopFd, int connection, TTdsBackend& backend);
     void Run();
 
-  private:
+private:
     bool Login(const std::vector<std::uint8_t>& payload);
     bool Batch(const std::vector<std::uint8_t>& payload);
     void AnswerUse(const TBatchPlan& plan, tds::TTokenWriter& tokens);

@@ -36,7 +36,7 @@ inline constexpr std::uint32_t kTds74 = 0x74000004;
 
 // An owned socket (or pipe end), closed on destruction.
 class TFd {
-  public:
+public:
     TFd() = default;
     explicit TFd(int fd) : FFd(fd) {}
     ~TFd();
@@ -49,7 +49,7 @@ class TFd {
     int Release();
     void Reset();
 
-  private:
+private:
     int FFd = -1;
 };
 
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> PreLoginReply();
 
 // Tokens of an answer, in the layout of the negotiated TDS version.
 class TTokenWriter {
-  public:
+public:
     explicit TTokenWriter(std::uint32_t tdsVersion) : FWide(tdsVersion >= kTds72) {}
 
     void LoginAck(std::uint32_t tdsVersion);
@@ -99,7 +99,7 @@ class TTokenWriter {
 
     const std::vector<std::uint8_t>& Bytes() const { return FBytes; }
 
-  private:
+private:
     void Message(std::uint8_t token, int number, int state, int severity, std::string_view text);
     void PutU8(std::uint8_t value) { FBytes.push_back(value); }
     void PutLe(std::uint64_t value, int bytes);
