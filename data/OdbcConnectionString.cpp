@@ -38,8 +38,6 @@ TProperties ParseProviderString(std::string_view text) {
     return properties;
 }
 
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // Braces only where the driver would misread the value otherwise. A "}" alone does not call for
 // them: inside braces it must be doubled, and FreeTDS 1.3 does not undo the doubling, while every
 // driver reads an unbraced value literally up to the next ";".
@@ -47,7 +45,7 @@ std::string OdbcValue(const std::string& value) {
     const bool needsBraces =
         value.find(';') != std::string::npos ||
         (!value.empty() &&
-         (value.front() == '{' || IsBlankByte(value.front()) || IsBlankByte(value.back())));
+         (value.front() == '{' || IsBlankChar(value.front()) || IsBlankChar(value.back())));
     if (!needsBraces) return value;
     std::string braced = "{";
     for (const char c : value) {
