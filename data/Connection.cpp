@@ -37,6 +37,18 @@ TExecResult TConnection::Execute(std::string_view batch, int timeoutSeconds, boo
     return FSession->Execute(batch, timeoutSeconds);
 }
 
+TQueryResult TConnection::Query(std::string_view batch, int timeoutSeconds) {
+    TQueryResult result;
+    if (!FSession->Connected()) {
+        if (auto error = Open()) {
+            result.outcome = {false, std::move(*error), false};
+            return result;
+        }
+    }
+    result.outcome = FSession->Execute(batch, timeoutSeconds, &result.rows);
+    return result;
+}
+
 void TConnection::Cancel() { FSession->Cancel(); }
 
 }  // namespace iot

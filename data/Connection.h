@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace iot {
 
@@ -16,6 +17,15 @@ struct TExecResult {
     bool ok = true;
     std::string error;
     bool connectionLost = false;  // the link broke: the connection is closed now
+};
+
+// One row of a result set, every value as text; nothing stands for NULL.
+using TRow = std::vector<std::optional<std::string>>;
+
+// The outcome of a batch that reads, with the rows of all its result sets in the order sent.
+struct TQueryResult {
+    TExecResult outcome;
+    std::vector<TRow> rows;
 };
 
 // The one SQL Server connection of the program (IODB). It is given the provider-style string that
@@ -42,6 +52,9 @@ public:
     // a later statement is seen. A closed connection is opened first when `openOnDemand`.
     // `timeoutSeconds` 0 means no time-out.
     TExecResult Execute(std::string_view batch, int timeoutSeconds, bool openOnDemand = true);
+
+    // As Execute, opening a closed connection first, and keeping the rows the batch returns.
+    TQueryResult Query(std::string_view batch, int timeoutSeconds);
 
     // Safe from any thread: asks the server to stop the batch in progress.
     void Cancel();

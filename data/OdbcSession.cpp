@@ -84,14 +84,62 @@ std::string TDiagnostics::Joined() const {
 
 SQLPOINTER IntegerAttribute(SQLULEN value) { return reinterpret_cast<SQLPOINTER>(value); }
 
-// Executes one batch and drains its results; true when a call failed.
-bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& diagnostics) {
+// One value of the current row, read in pieces of whatever length it has.
+std::optional<std::string> ReadValue(SQLHSTMT statement, SQLUSMALLINT column, bool& failed) {
+    std::u16string value;
+    std::vector<SQLWCHAR> piece(1024);
+    const auto pieceBytes = static_cast<SQLLEN>(piece.size() * sizeof(SQLWCHAR));
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc =
+            SQLGetData(statement, column, SQL_C_WCHAR, piece.data(), pieceBytes, &indicator);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) {
+            failed = true;
+            return std::nullopt;
+        }
+        if (indicator == SQL_NULL_DATA) return std::nullopt;
+        // A piece that did not hold the rest is full but for its terminating zero.
+        const bool more = indicator == SQL_NO_TOTAL || indicator >= pieceBytes;
+        const auto units = more ? piece.size() - 1 : static_cast<std::size_t>(indicator) / 2;
+        value += Units(piece.data(), units);
+        if (!more) break;
+    }
+    return Utf16ToUtf8(value);
+}
+
+// Reads every row of the current result set; true when a call failed.
+bool FetchRows(SQLHSTMT statement, std::vector<TRow>& rows, TDiagnostics& diagnostics) {
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)) || columns == 0) return false;
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(statement);
+        if (rc == SQL_NO_DATA) return false;
+        const bool fetchFailed = !SQL_SUCCEEDED(rc);
+        diagnostics.Collect(SQL_HANDLE_STMT, statement, fetchFailed);
+        if (fetchFailed) return true;
+        TRow& row = rows.emplace_back();
+        bool readFailed = false;
+        for (SQLUSMALLINT column = 1; column <= columns; ++column)
+            row.push_back(ReadValue(statement, column, readFailed));
+        if (readFailed) {
+            diagnostics.Collect(SQL_HANDLE_STMT, statement, true);
+            return true;
+        }
+    }
+}
+
+// Executes one batch and drains its results, keeping their rows when `rows` is given; true when
+// a call failed.
+bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& diagnostics,
+                     std::vector<TRow>* rows) {
     std::u16string text = Utf8ToUtf16(batch);
     // A direct execution without parameters reaches the server as one plain batch.
     SQLRETURN rc = SQLExecDirectW(statement, reinterpret_cast<SQLWCHAR*>(text.data()),
                                   static_cast<SQLINTEGER>(text.size()));
     bool failed = rc == SQL_ERROR || rc == SQL_INVALID_HANDLE;
     int records = diagnostics.Collect(SQL_HANDLE_STMT, statement, failed);
+    if (rows && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *rows, diagnostics) || failed;
     // The error of a later statement shows only while the results are drained. A call that
     // failed without a word, or on a broken link, leaves nothing to drain. (After a failed
     // SQLExecDirectW the unixODBC driver manager answers SQLMoreResults itself with SQL_NO_DATA,
@@ -102,6 +150,7 @@ bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& d
         const bool thisFailed = rc == SQL_ERROR || rc == SQL_INVALID_HANDLE;
         records = diagnostics.Collect(SQL_HANDLE_STMT, statement, thisFailed);
         failed = failed || thisFailed;
+        if (rows && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *rows, diagnostics) || failed;
     }
     return failed;
 }
@@ -141,7 +190,8 @@ void TOdbcSession::Disconnect() {
     FEnv.Reset();
 }
 
-TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds) {
+TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds,
+                                  std::vector<TRow>* rows) {
     if (!FConnected) return {false, texts::kNotConnected, false};
     TDiagnostics diagnostics;
     TOdbcHandle<SQL_HANDLE_STMT> statement;
@@ -152,7 +202,7 @@ TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds) {
         SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
                         IntegerAttribute(static_cast<SQLULEN>(timeoutSeconds)), 0);
         SetRunning(statement.Get());
-        failed = ExecuteAndDrain(statement.Get(), batch, diagnostics);
+        failed = ExecuteAndDrain(statement.Get(), batch, diagnostics, rows);
         SetRunning(SQL_NULL_HANDLE);
     }
     statement.Reset();

@@ -236,6 +236,32 @@ TEST_F(TConnectionTest, TimeOutSendsAttentionAndKeepsTheConnection) {
     EXPECT_TRUE(FConnection.Execute("select 1", kTimeout).ok);
 }
 
+TEST_F(TConnectionTest, QueryReadsEveryRowOfEveryResultSet) {
+    const std::string longValue(3000, 'x');
+    FServer.AnswerWhen(
+        {"FIRST", {"Name", "Note"}, {{"BioStar", std::nullopt}, {"بانک", longValue}}});
+    FServer.AnswerWhen({"SECOND", {"N"}, {{"7"}}});
+    Connect();
+
+    const TQueryResult result = FConnection.Query("SELECT FIRST; SELECT SECOND", kTimeout);
+
+    ASSERT_TRUE(result.outcome.ok) << result.outcome.error;
+    const std::vector<TRow> expected = {{"BioStar", std::nullopt}, {"بانک", longValue}, {"7"}};
+    EXPECT_EQ(result.rows, expected);
+}
+
+TEST_F(TConnectionTest, QueryReportsAnErrorAfterItsRows) {
+    FServer.AnswerWhen({"SELECT", {"N"}, {{"1"}}});
+    FServer.FailWhen(Failure("SELECT", "Invalid object name 'sys.nothing'.", 0));
+    Connect();
+
+    const TQueryResult result = FConnection.Query("SELECT N FROM sys.nothing", kTimeout);
+
+    EXPECT_FALSE(result.outcome.ok);
+    EXPECT_EQ(result.outcome.error, "Invalid object name 'sys.nothing'.");
+    EXPECT_EQ(result.rows, std::vector<TRow>{{"1"}});
+}
+
 TEST_F(TConnectionTest, CancelFromAnotherThreadEndsTheBatch) {
     FServer.DelayWhen("waitfor", 60s);
     Connect();

@@ -120,6 +120,11 @@ void TTdsConversation::AnswerUse(const TBatchPlan& plan, TTokenWriter& tokens) {
 
 // Each matching rule reads as statements that succeed and then one that raises its message.
 void TTdsConversation::AnswerRest(const TBatchPlan& plan, TTokenWriter& tokens) {
+    for (const TResultSet& result : plan.results) {
+        tokens.ColumnMetadata(result.columns);
+        for (const auto& row : result.rows) tokens.Row(row);
+        tokens.Done(kDoneMore | kDoneCount, result.rows.size());
+    }
     std::uint16_t status = kDoneFinal;
     for (std::size_t i = 0; i < plan.failures.size(); ++i) {
         const TFailRule& rule = plan.failures[i];

@@ -17,6 +17,7 @@ struct TBatchPlan {
     std::string useName;                  // the database the "use" line names, as written
     std::optional<std::string> useFound;  // its name as the server knows it, when it exists
     bool hasRest = false;                 // statements follow the "use" line
+    std::vector<TResultSet> results;      // every result set that matches, in the order given
     std::vector<TFailRule> failures;      // every rule that matches, in the order they were given
     std::chrono::milliseconds delay{0};
 };

@@ -208,6 +208,35 @@ void TTokenWriter::Done(std::uint16_t status, std::uint64_t rowCount) {
     PutLe(rowCount, FWide ? 8 : 4);
 }
 
+void TTokenWriter::ColumnMetadata(const std::vector<std::string>& names) {
+    constexpr std::uint8_t kNVarChar = 0xE7;
+    constexpr std::uint16_t kNullable = 0x01;
+    constexpr std::uint16_t kMaxBytes = 8000;
+    PutU8(0x81);
+    PutLe(names.size(), 2);
+    for (const auto& name : names) {
+        PutLe(0, FWide ? 4 : 2);  // user type
+        PutLe(kNullable, 2);
+        PutU8(kNVarChar);
+        PutLe(kMaxBytes, 2);
+        for (const std::uint8_t byte : {0x09, 0x04, 0xD0, 0x00, 0x34}) PutU8(byte);  // collation
+        PutBVarChar(name);
+    }
+}
+
+void TTokenWriter::Row(const std::vector<std::optional<std::string>>& values) {
+    constexpr std::uint16_t kNull = 0xFFFF;
+    PutU8(0xD1);
+    for (const auto& value : values) {
+        if (!value) {
+            PutLe(kNull, 2);
+            continue;
+        }
+        PutLe(2 * Utf8ToUtf16(*value).size(), 2);
+        PutUcs2(*value);
+    }
+}
+
 void TTokenWriter::Message(std::uint8_t token, int number, int state, int severity,
                            std::string_view text) {
     PutU8(token);

@@ -96,6 +96,9 @@ public:
     void Info(int number, int state, int severity, std::string_view message);
     void Error(int number, int state, int severity, std::string_view message);
     void Done(std::uint16_t status, std::uint64_t rowCount = 0);
+    // A result set whose columns are all nullable nvarchar(4000), then its rows (nothing: NULL).
+    void ColumnMetadata(const std::vector<std::string>& names);
+    void Row(const std::vector<std::optional<std::string>>& values);
 
     const std::vector<std::uint8_t>& Bytes() const { return FBytes; }
 

@@ -104,6 +104,7 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
     mutable std::mutex mutex;
     std::vector<std::string> databases{"master"};
     std::vector<TFailRule> failRules;
+    std::vector<TResultSet> resultSets;
     std::vector<TDelayRule> delayRules;
     std::optional<int> dropAfter;
     std::vector<TRecordedBatch> batches;
@@ -196,6 +197,8 @@ TBatchPlan TTdsTestServer::TImpl::ReceiveBatch(int connection, const std::string
         rest = use->rest;
         inDatabase = plan.useFound.value_or(database);
     }
+    for (const auto& result : resultSets)
+        if (Contains(rest, result.contains)) plan.results.push_back(result);
     plan.failures = FailuresLocked(rest, inDatabase);
     return plan;
 }
@@ -224,6 +227,11 @@ void TTdsTestServer::AddDatabase(const std::string& name) {
 void TTdsTestServer::FailWhen(TFailRule rule) {
     std::lock_guard lock(FImpl->mutex);
     FImpl->failRules.push_back(std::move(rule));
+}
+
+void TTdsTestServer::AnswerWhen(TResultSet result) {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->resultSets.push_back(std::move(result));
 }
 
 void TTdsTestServer::DelayWhen(const std::string& contains, std::chrono::milliseconds delay) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct TFailRule {
     int statementsBefore = 0;
 };
 
+// The rows with which the server answers a batch that contains `contains`.
+struct TResultSet {
+    std::string contains;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;  // nothing stands for NULL
+};
+
 // A small SQL Server stand-in on loopback that speaks TDS 7.x to the real client stack: it logs
 // in, tracks the current database, records every batch and answers with the errors a real
 // server gives. It runs in the test's own process, on a free port.
@@ -44,6 +52,8 @@ public:
     // The databases "use" and the login may name; "master" is always there.
     void AddDatabase(const std::string& name);
     void FailWhen(TFailRule rule);
+    // Every matching result set comes first in the answer, before any failure rule's message.
+    void AnswerWhen(TResultSet result);
     // Holds back the answer to a batch that contains `contains` (attention still ends it early).
     void DelayWhen(const std::string& contains, std::chrono::milliseconds delay);
     // The batch after the next `batches` ones is not answered: its connection is dropped. Once.
