@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
+#include "app/Captions.h"
 #include "app/Fonts.h"
-#include "data/Texts.h"
 
 namespace iot::app {
 

@@ -1,11 +1,14 @@
 #include "app/Main.h"
 
+#include "app/Captions.h"
 #include "app/Fonts.h"
 #include "app/RtlMessageDlg.h"
 #include "data/IntegerText.h"
 #include "data/SettingsFile.h"
 #include "data/SysUtil.h"
 #include "data/Texts.h"
+#include "links/CommandTexts.h"
+#include "links/IoSettings.h"
 #include "links/RemovalCommand.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
@@ -33,7 +36,7 @@ constexpr int kClientHeight = 522;
 constexpr int kTickerPeriodMs = 1000;
 constexpr int kTicksPerRound = 5;
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
 
 template <class TWidget>
 TWidget* Named(TWidget* widget, const char* name) {
@@ -43,7 +46,7 @@ TWidget* Named(TWidget* widget, const char* name) {
 
 QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QRect geometry,
                            QWidget* parent) {
-    auto* button = new QPushButton(T(caption), parent);
+    auto* button = new QPushButton(FromUtf8(caption), parent);
     button->setGeometry(geometry);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(button->style()->standardIcon(glyph, nullptr, button));
@@ -53,7 +56,7 @@ QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QR
 QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(T(text));
+    label->setText(FromUtf8(text));
     label->setWordWrap(true);
     // Right-aligned whatever the text: a lone "." or an English server message included.
     label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
@@ -77,7 +80,7 @@ TFrmMain::TFrmMain(std::filesystem::path settingsDirectory, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       FSettingsDirectory(std::move(settingsDirectory)) {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(T(texts::kFormCaption));
+    setWindowTitle(FromUtf8(texts::kFormCaption));
     setLayoutDirection(Qt::RightToLeft);
     setFont(FormFont());
     setFixedSize(kClientWidth, kClientHeight);
@@ -102,36 +105,37 @@ void TFrmMain::CreateControls() {
 }
 
 void TFrmMain::CreateLinkGroup() {
-    GroupBox1 = Named(new QGroupBox(T(texts::kGroupBox1), this), "GroupBox1");
+    GroupBox1 = Named(new QGroupBox(FromUtf8(texts::kGroupBox1), this), "GroupBox1");
     GroupBox1->setGeometry(9, 8, 397, 307);
 
-    Label1 = Named(new TLabel(T(texts::kLabel1), 270, 25, GroupBox1), "Label1");
+    Label1 = Named(new TLabel(FromUtf8(texts::kLabel1), 270, 25, GroupBox1), "Label1");
     cbIO = Named(new QComboBox(GroupBox1), "cbIO");
     cbIO->addItems({"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"});
     cbIO->setGeometry(170, 22, 90, 21);
 
-    Label2 = Named(new TLabel(T(texts::kLabel2), 267, 60, GroupBox1), "Label2");
-    cbTorvisk = Named(
-        new TRadioGroup({T(texts::kTargetSms), T(texts::kTargetSchool), T(texts::kTargetBuffet)}, 2,
-                        GroupBox1),
-        "cbTorvisk");
+    Label2 = Named(new TLabel(FromUtf8(texts::kLabel2), 267, 60, GroupBox1), "Label2");
+    cbTorvisk = Named(new TRadioGroup({FromUtf8(texts::kTargetSms), FromUtf8(texts::kTargetSchool),
+                                       FromUtf8(texts::kTargetBuffet)},
+                                      2, GroupBox1),
+                      "cbTorvisk");
     cbTorvisk->setGeometry(16, 44, 246, 56);
     cbTorvisk->SetItemIndex(0);
 
-    Label3 = Named(new TLabel(T(texts::kLabel3), 269, 126, GroupBox1), "Label3");
-    cbService = Named(new TRadioGroup({T(texts::kKindSuprema), T(texts::kKindToosun),
-                                       T(texts::kKindClock), T(texts::kKindElmoSanat)},
-                                      2, GroupBox1),
-                      "cbService");
+    Label3 = Named(new TLabel(FromUtf8(texts::kLabel3), 269, 126, GroupBox1), "Label3");
+    cbService =
+        Named(new TRadioGroup({FromUtf8(texts::kKindSuprema), FromUtf8(texts::kKindToosun),
+                               FromUtf8(texts::kKindClock), FromUtf8(texts::kKindElmoSanat)},
+                              2, GroupBox1),
+              "cbService");
     cbService->setGeometry(16, 100, 246, 57);
     cbService->SetItemIndex(0);
 
-    Label5 = Named(new TLabel(T(texts::kLabel5), 149, 163, GroupBox1), "Label5");
+    Label5 = Named(new TLabel(FromUtf8(texts::kLabel5), 149, 163, GroupBox1), "Label5");
     SetTextColor(Label5, kMaroon);
     EdtBetweenEachCart = Named(new QLineEdit(QStringLiteral("0"), GroupBox1), "EdtBetweenEachCart");
     EdtBetweenEachCart->setGeometry(107, 161, 36, 21);
     EdtBetweenEachCart->installEventFilter(this);
-    Label6 = Named(new TLabel(T(texts::kLabel6), 41, 171, GroupBox1), "Label6");
+    Label6 = Named(new TLabel(FromUtf8(texts::kLabel6), 41, 171, GroupBox1), "Label6");
     SetTextColor(Label6, kMaroon);
 }
 
@@ -163,7 +167,7 @@ void TFrmMain::CreateTransferPage() {
     PageControl2 = Named(new QTabWidget(this), "PageControl2");
     PageControl2->setGeometry(18, 334, 393, 152);
     TabSheet2 = Named(new QWidget, "TabSheet2");
-    PageControl2->addTab(TabSheet2, T(texts::kTabSheet2));
+    PageControl2->addTab(TabSheet2, FromUtf8(texts::kTabSheet2));
 
     Label4 = Named(WrappingLabel(texts::kLabel4, QRect(-1, 29, 375, 31), TabSheet2), "Label4");
     lbSuprema_Transfer_Msg =
@@ -183,12 +187,12 @@ void TFrmMain::CreateTransferPage() {
 void TFrmMain::FormCreate() {
     {
         const TSettingsFile settings(SettingsFilePath(FSettingsDirectory));
-        const std::string interval = settings.ReadString("IO", "Between2Cart", "-1");
-        EdtBetweenEachCart->setText(interval != "-1" ? QString::fromStdString(interval)
-                                                     : QStringLiteral("60"));
+        const std::string interval = ReadBetween2Cart(settings);
+        EdtBetweenEachCart->setText(interval != kIoNotSet ? QString::fromStdString(interval)
+                                                          : QStringLiteral("60"));
         // Anything but a target's index leaves the first target selected.
-        const std::string target = settings.ReadString("IO", "SoftwareType", "-1");
-        if (target != "-1") {
+        const std::string target = ReadSoftwareType(settings);
+        if (target != kIoNotSet) {
             if (const auto index = ParseInteger(target)) cbTorvisk->SetItemIndex(*index);
         }
     }
@@ -207,7 +211,7 @@ void TFrmMain::FormCreate() {
         cbService->SetItemIndex(0);
     } else {
         // The window still opens: every command reports its own failure.
-        RtlMessageDlg(QString(), T(texts::kCannotConnect), mbOK, TMsgDlgType::mtError);
+        RtlMessageDlg(QString(), FromUtf8(texts::kCannotConnect), mbOK, TMsgDlgType::mtError);
     }
 }
 
@@ -240,17 +244,18 @@ void TFrmMain::EdtBetweenEachCartExit() {
     const QString text = EdtBetweenEachCart->text();
     const std::optional<std::int32_t> seconds = ParseInteger(text.toStdString());
     if (!seconds) {
-        RtlMessageDlg(QString(), T(texts::kNotAnInteger).arg(text), mbOK, TMsgDlgType::mtError);
+        RtlMessageDlg(QString(), FromUtf8(texts::kNotAnInteger).arg(text), mbOK,
+                      TMsgDlgType::mtError);
         return;
     }
     if (*seconds == 0 || *seconds >= 60) return;
-    RtlMessageDlg(QString(), T(texts::kIntervalBelow60), mbOK, TMsgDlgType::mtWarning);
+    RtlMessageDlg(QString(), FromUtf8(texts::kIntervalBelow60), mbOK, TMsgDlgType::mtWarning);
     EdtBetweenEachCart->setText(QStringLiteral("60"));
     EdtBetweenEachCart->setFocus();
 }
 
 void TFrmMain::BitBtn1Click() {
-    if (RtlMessageDlg(QString(), T(texts::kConfirmSetup), mbOK | mbCancel,
+    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmSetup), mbOK | mbCancel,
                       TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
@@ -261,7 +266,7 @@ void TFrmMain::BitBtn1Click() {
 }
 
 void TFrmMain::BitBtn2Click() {
-    if (RtlMessageDlg(QString(), T(texts::kConfirmRemoval), mbOK | mbCancel,
+    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmRemoval), mbOK | mbCancel,
                       TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
@@ -285,7 +290,7 @@ void TFrmMain::BitBtn3Click() {
         ComposeTransfer(*script, cbIO->currentText().toStdString(), FScriptTemplates);
     Timer1->start();
     SetTextColor(lbSuprema_Transfer_Msg, kBlack);
-    lbSuprema_Transfer_Msg->SetCaption(T(texts::kTransferWaitDots));
+    lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWaitDots));
     lbSuprema_Transfer_Msg->repaint();
     SetCommandsEnabled(false);
     FTransfer->Start(std::move(text));
@@ -294,7 +299,8 @@ void TFrmMain::BitBtn3Click() {
 void TFrmMain::ShowTransferEnd(bool succeeded) {
     Timer1->stop();
     SetTextColor(lbSuprema_Transfer_Msg, succeeded ? kGreen : kRed);
-    lbSuprema_Transfer_Msg->SetCaption(T(succeeded ? texts::kTransferDone : texts::kTransferError));
+    lbSuprema_Transfer_Msg->SetCaption(
+        FromUtf8(succeeded ? texts::kTransferDone : texts::kTransferError));
     lbSuprema_Transfer_Msg->repaint();
     SetCommandsEnabled(true);
 }
@@ -306,7 +312,7 @@ void TFrmMain::SetCommandsEnabled(bool enabled) {
 void TFrmMain::Timer1Timer() {
     ++FTickCount;
     if (FTickCount >= kTicksPerRound) {
-        lbSuprema_Transfer_Msg->SetCaption(T(texts::kTransferWait));
+        lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWait));
         FTickCount = 0;
     } else {
         lbSuprema_Transfer_Msg->SetCaption(lbSuprema_Transfer_Msg->text() + QStringLiteral(" . "));

@@ -1,7 +1,7 @@
 #include "app/RtlMessageDlg.h"
 
+#include "app/Captions.h"
 #include "app/Fonts.h"
-#include "data/Texts.h"
 
 #include <QApplication>
 #include <QDialog>

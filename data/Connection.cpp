@@ -22,7 +22,7 @@ std::optional<std::string> TConnection::Open() {
     if (IsBlank(FConnectionString)) return texts::kNoAuthenticationType;
     // The driver's messages name the server and the user, never the password.
     return FSession->Connect(OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds,
-                             kConnectionTimeoutSeconds);
+                             kRequestTimeoutSeconds);
 }
 
 void TConnection::Close() { FSession->Disconnect(); }

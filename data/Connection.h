@@ -33,7 +33,8 @@ struct TQueryResult {
 class TConnection {
 public:
     static constexpr int kLoginTimeoutSeconds = 120;
-    static constexpr int kConnectionTimeoutSeconds = 500;
+    // How long any request but a batch or the login may wait for the server.
+    static constexpr int kRequestTimeoutSeconds = 500;
 
     TConnection();
     ~TConnection();

@@ -15,7 +15,7 @@ struct TRecord {
     std::string message;
 };
 
-std::u16string Units(const SQLWCHAR* text, std::size_t length) {
+std::u16string WideText(const SQLWCHAR* text, std::size_t length) {
     return std::u16string(reinterpret_cast<const char16_t*>(text), length);
 }
 
@@ -45,8 +45,8 @@ std::optional<TRecord> ReadRecord(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLIN
     }
     if (!SQL_SUCCEEDED(rc)) return std::nullopt;
     const auto shown = std::min<std::size_t>(length, message.size() - 1);
-    return TRecord{Utf16ToUtf8(Units(state, 5)),
-                   WithoutVendorPrefixes(Utf16ToUtf8(Units(message.data(), shown)))};
+    return TRecord{Utf16ToUtf8(WideText(state, 5)),
+                   WithoutVendorPrefixes(Utf16ToUtf8(WideText(message.data(), shown)))};
 }
 
 // What the driver manager, the driver and the server said about the calls of one batch.
@@ -102,7 +102,7 @@ std::optional<std::string> ReadValue(SQLHSTMT statement, SQLUSMALLINT column, bo
         // A piece that did not hold the rest is full but for its terminating zero.
         const bool more = indicator == SQL_NO_TOTAL || indicator >= pieceBytes;
         const auto units = more ? piece.size() - 1 : static_cast<std::size_t>(indicator) / 2;
-        value += Units(piece.data(), units);
+        value += WideText(piece.data(), units);
         if (!more) break;
     }
     return Utf16ToUtf8(value);

@@ -9,26 +9,22 @@ namespace iot {
 // A statement text bound to the connection: the batch query and the script components.
 class TQuery {
 public:
-    // Platform default of a statement that sets none; the transfer sets its own.
-    static constexpr int kDefaultCommandTimeoutSeconds = 30;
+    // A batch of a script may take this long; the transfer runs on the connection itself.
+    static constexpr int kCommandTimeoutSeconds = 30;
 
     explicit TQuery(TConnection& connection) : FConnection(connection) {}
 
     const std::string& Text() const { return FText; }
     void SetText(std::string text) { FText = std::move(text); }
 
-    int CommandTimeout() const { return FCommandTimeout; }
-    void SetCommandTimeout(int seconds) { FCommandTimeout = seconds; }
-
     // The whole text as one batch that returns no rows.
     TExecResult ExecSQL(bool openOnDemand = true) {
-        return FConnection.Execute(FText, FCommandTimeout, openOnDemand);
+        return FConnection.Execute(FText, kCommandTimeoutSeconds, openOnDemand);
     }
 
 private:
     TConnection& FConnection;
     std::string FText;
-    int FCommandTimeout = kDefaultCommandTimeoutSeconds;
 };
 
 }  // namespace iot

@@ -20,7 +20,7 @@ bool NeedsQuoting(std::string_view value) {
            IsBlankChar(value.back()) || first == '"' || first == '\'' || first == '{';
 }
 
-std::string Value(std::string_view value) {
+std::string QuotedIfNeeded(std::string_view value) {
     if (!NeedsQuoting(value)) return std::string(value);
     std::string quoted = "\"";
     for (const char c : value) {
@@ -36,16 +36,17 @@ std::string BuildConnectionString(std::string_view server, std::string_view type
                                   std::string_view user, std::string_view pass,
                                   std::string_view dataBaseName) {
     const std::string kind = UpperAscii(type);
-    const std::string target =
-        ";Initial Catalog=" + Value(dataBaseName) + ";Data Source=" + Value(server);
+    const std::string target = ";Initial Catalog=" + QuotedIfNeeded(dataBaseName) +
+                               ";Data Source=" + QuotedIfNeeded(server);
     if (kind == "WIN")
         return "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False" + target;
     if (kind != "SQL") return {};
     if (IsBlank(pass))
-        return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + Value(user) + target +
-               std::string(kCommonTail);
-    return "Provider=SQLOLEDB.1;Password=" + Value(pass) +
-           ";Persist Security Info=True;User ID=" + Value(user) + target + std::string(kCommonTail);
+        return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + QuotedIfNeeded(user) +
+               target + std::string(kCommonTail);
+    return "Provider=SQLOLEDB.1;Password=" + QuotedIfNeeded(pass) +
+           ";Persist Security Info=True;User ID=" + QuotedIfNeeded(user) + target +
+           std::string(kCommonTail);
 }
 
 bool ConnectFromIni(TConnection& connection, std::string_view section, std::string_view fileName,

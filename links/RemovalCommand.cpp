@@ -2,8 +2,8 @@
 
 #include "Selectors.h"
 
+#include "CommandTexts.h"
 #include "data/SysUtil.h"
-#include "data/Texts.h"
 
 #include <exception>
 

@@ -2,16 +2,15 @@
 
 #include "EmbeddedScripts.h"
 
-#include <stdexcept>
-
 namespace iot {
 namespace {
 
-constexpr std::array<std::string_view, kScriptCount> kNames = {
-    "qrBioStarToMeldane",       "qrToosunToMeldane",      "qrClockToTorvisk",
-    "qrElmosanatToMeldane",     "qrBioStarToQuilbet",     "qrToosunToQuilbet",
-    "qrElmoSanatToQuilbet",     "qrToosunToQuilbetBoofe", "Transfer_BioStar_Meldane",
-    "Transfer_BioStar_Quilbet", "qrDelUserInBioStar",
+// A script listed without its file does not compile.
+constexpr std::string_view kEmbeddedTexts[] = {
+#define IOT_SCRIPT_TEXT(name, role, target, kind, gated) \
+    std::string_view(embedded::name, sizeof embedded::name - 1),
+    IOT_SCRIPTS(IOT_SCRIPT_TEXT)
+#undef IOT_SCRIPT_TEXT
 };
 
 constexpr std::size_t Index(TScriptId id) { return static_cast<std::size_t>(id); }
@@ -33,33 +32,29 @@ std::string WithCrLfLines(std::string_view text) {
 
 }  // namespace
 
-std::string_view ScriptName(TScriptId id) { return kNames.at(Index(id)); }
+const TScriptFacts& FactsOf(TScriptId id) { return kScriptFacts[Index(id)]; }
+
+std::string_view ScriptName(TScriptId id) { return FactsOf(id).name; }
+
+std::optional<TScriptId> ScriptFor(TScriptRole role, int target, int kind) {
+    for (std::size_t i = 0; i < kScriptCount; ++i) {
+        const TScriptFacts& facts = kScriptFacts[i];
+        if (facts.role == role && facts.target == target && facts.kind == kind)
+            return static_cast<TScriptId>(i);
+    }
+    return std::nullopt;
+}
 
 TScriptTemplates::TScriptTemplates() {
-    for (std::size_t i = 0; i < kScriptCount; ++i) {
-        const std::string_view text = EmbeddedScript(kNames[i]);
-        if (text.empty()) throw std::logic_error("script missing from the build");
-        FTexts[i] = WithCrLfLines(text);
-    }
+    for (std::size_t i = 0; i < kScriptCount; ++i) FTexts[i] = WithCrLfLines(kEmbeddedTexts[i]);
 }
 
 const std::string& TScriptTemplates::Template(TScriptId id) const { return FTexts.at(Index(id)); }
 
 std::optional<TScriptId> LinkScriptFor(int target, int kind) {
-    using enum TScriptId;
-    constexpr int kKinds = 4;
-    static constexpr std::optional<TScriptId> kChoice[3][kKinds] = {
-        {qrBioStarToMeldane, qrToosunToMeldane, qrClockToTorvisk, qrElmosanatToMeldane},
-        {qrBioStarToQuilbet, qrToosunToQuilbet, std::nullopt, qrElmoSanatToQuilbet},
-        {std::nullopt, qrToosunToQuilbetBoofe, std::nullopt, std::nullopt},
-    };
-    if (target < 0 || target >= 3 || kind < 0 || kind >= kKinds) return std::nullopt;
-    return kChoice[target][kind];
+    return ScriptFor(TScriptRole::kLink, target, kind);
 }
 
-bool TakesIntervalCondition(TScriptId id) {
-    return Index(id) <= Index(TScriptId::qrToosunToQuilbetBoofe) &&
-           id != TScriptId::qrToosunToQuilbetBoofe;
-}
+bool TakesIntervalCondition(TScriptId id) { return FactsOf(id).gated; }
 
 }  // namespace iot

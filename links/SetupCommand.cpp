@@ -1,20 +1,16 @@
 #include "SetupCommand.h"
 
+#include "IoSettings.h"
 #include "Selectors.h"
 
+#include "CommandTexts.h"
 #include "data/IntegerText.h"
 #include "data/SysUtil.h"
-#include "data/Texts.h"
 
 #include <exception>
 
 namespace iot {
 namespace {
-
-bool SaveChoice(const TLinkChoice& choice, TSettingsFile& settings) {
-    return settings.WriteString("IO", "Between2Cart", choice.interval) &&
-           settings.WriteString("IO", "SoftwareType", std::to_string(choice.target));
-}
 
 TStatus Failure(std::string text) { return {false, std::move(text)}; }
 
@@ -33,7 +29,8 @@ std::string ComposeLinkScript(TScriptId id, std::string_view database,
 
 TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
                      const TScriptTemplates& templates, TBatchRunner& runner) {
-    if (!SaveChoice(choice, settings)) return Failure(texts::kSettingsNotSaved);
+    if (!SaveIoChoice(settings, choice.interval, choice.target))
+        return Failure(texts::kSettingsNotSaved);
 
     const std::optional<TScriptId> script = LinkScriptFor(choice.target, choice.kind);
     if (!script) return Failure(texts::kNoLinkForChoice);

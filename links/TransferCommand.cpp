@@ -8,11 +8,8 @@ namespace iot {
 
 std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int kind) {
     constexpr int kBioStar = 0;
-    constexpr int kSuprema = 0;
-    if (databaseIndex != kBioStar || kind != kSuprema) return std::nullopt;
-    if (target == 0) return TScriptId::Transfer_BioStar_Meldane;
-    if (target == 1) return TScriptId::Transfer_BioStar_Quilbet;
-    return std::nullopt;
+    if (databaseIndex != kBioStar) return std::nullopt;
+    return ScriptFor(TScriptRole::kTransfer, target, kind);
 }
 
 std::string ComposeTransfer(TScriptId id, std::string_view database,

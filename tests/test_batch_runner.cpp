@@ -13,6 +13,7 @@
 namespace iot {
 namespace {
 
+using test::Failure;
 using test::TFailRule;
 using test::TTdsTestServer;
 using test::TTempDir;
@@ -29,15 +30,6 @@ std::vector<std::string> LogLines(const std::string& log) {
         start = end + 2;
     }
     return lines;
-}
-
-TFailRule Failure(std::string contains, int number, std::string message, int statementsBefore = 0) {
-    TFailRule rule;
-    rule.contains = std::move(contains);
-    rule.number = number;
-    rule.message = std::move(message);
-    rule.statementsBefore = statementsBefore;
-    return rule;
 }
 
 class BatchRunnerTest : public testing::Test {
@@ -73,7 +65,12 @@ TEST_F(BatchRunnerTest, SendsExactlyTheSplitBatchesAndStaysInTheDatabaseTheUseCh
         "SELECT 2\r\n  GO\r\nSELECT 3\r\nGo\r\n";
     FRunner.RunScriptBatches(script);
     EXPECT_EQ(FRunner.ErrorLog(), "");
-    EXPECT_EQ(ReceivedTexts(), SplitScriptBatches(script));
+    // "  GO" does not start its line, so it is no separator.
+    EXPECT_EQ(ReceivedTexts(), (std::vector<std::string>{
+                                   "use [BioStar]",
+                                   "IF 1=1\r\n  PRINT N'\u062A\u0646\u0638\u064A\u0645'\r\n",
+                                   "SELECT 2\r\n  GO\r\nSELECT 3\r\n",
+                               }));
     EXPECT_EQ(ReceivedDatabases(), (std::vector<std::string>{"master", "BioStar", "BioStar"}));
 
     FServer.ClearBatches();
@@ -97,7 +94,7 @@ TEST_F(BatchRunnerTest, EveryFailingBatchAddsItsLineInOrderAndTheRunGoesOn) {
 }
 
 TEST_F(BatchRunnerTest, AnErrorOfALaterStatementInABatchIsReported) {
-    FServer.FailWhen(Failure("TB_USER", 208, "Invalid object name 'TB_USER'.", 1));
+    FServer.FailWhen(Failure("TB_USER", 208, "Invalid object name 'TB_USER'.", {}, 1));
     FRunner.RunScriptBatches("use [BioStar] \r\n\r\nDelete From TB_USER\r\nGO\r\n");
     EXPECT_EQ(FRunner.ErrorLog(), "Invalid object name 'TB_USER'.\r\n");
     EXPECT_EQ(ReceivedTexts(),

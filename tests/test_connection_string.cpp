@@ -1,5 +1,6 @@
 #include "data/SysUtil.h"
 
+#include "tests/support/ProviderStrings.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -10,9 +11,7 @@
 namespace iot {
 namespace {
 
-constexpr char kTail[] =
-    ";Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=.;"
-    "Use Encryption for Data=False;Tag with column collation when possible=False";
+constexpr const char* kTail = test::kProviderTail;
 
 struct TConnectionCase {
     const char* name;

@@ -1,5 +1,6 @@
 // The connection through the real ODBC driver manager and FreeTDS, against the test server.
 #include "data/Connection.h"
+#include "tests/support/ProviderStrings.h"
 #include "tests/support/TdsTestServer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace iot {
 namespace {
 
+using test::Failure;
 using test::TTdsTestServer;
 using namespace std::chrono_literals;
 
@@ -18,18 +20,7 @@ constexpr int kTimeout = 30;
 std::string ProviderString(int port, const std::string& password, const std::string& catalogue) {
     return "Provider=SQLOLEDB.1;Password=\"" + password +
            "\";Persist Security Info=True;User ID=sa;Initial Catalog=" + catalogue +
-           ";Data Source=127.0.0.1," + std::to_string(port) +
-           ";Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=.;"
-           "Use Encryption for Data=False;Tag with column collation when possible=False";
-}
-
-test::TFailRule Failure(const std::string& contains, const std::string& message,
-                        int statementsBefore) {
-    test::TFailRule rule;
-    rule.contains = contains;
-    rule.message = message;
-    rule.statementsBefore = statementsBefore;
-    return rule;
+           ";Data Source=127.0.0.1," + std::to_string(port) + test::kProviderTail;
 }
 
 class TConnectionTest : public testing::Test {
@@ -156,10 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TConnectionTest, ErrorOfALaterStatementIsReported) {
-    auto rule = Failure("insert into Attendance",
-                        "The INSERT statement conflicted with the FOREIGN KEY constraint.", 2);
-    rule.database = "BioStar";
-    FServer.FailWhen(rule);
+    FServer.FailWhen(Failure("insert into Attendance", 50000,
+                             "The INSERT statement conflicted with the FOREIGN KEY constraint.",
+                             "BioStar", 2));
     Connect();
     const auto result = FConnection.Execute(
         "use [BioStar]\r\nupdate A set x = 1\r\ndelete B\r\ninsert into Attendance values (1)",
@@ -173,8 +163,8 @@ TEST_F(TConnectionTest, ErrorOfALaterStatementIsReported) {
 }
 
 TEST_F(TConnectionTest, SeveralErrorsOfOneBatchAreJoined) {
-    FServer.FailWhen(Failure("drop trigger", "First failure.", 1));
-    FServer.FailWhen(Failure("Clock_Insert", "Second failure.", 0));
+    FServer.FailWhen(Failure("drop trigger", 50000, "First failure.", {}, 1));
+    FServer.FailWhen(Failure("Clock_Insert", 50000, "Second failure.", {}, 0));
     Connect();
     const auto result = FConnection.Execute(
         "print 1\r\ndrop trigger Clock_Insert\r\ncreate trigger Clock_Insert", kTimeout);
@@ -183,7 +173,7 @@ TEST_F(TConnectionTest, SeveralErrorsOfOneBatchAreJoined) {
 }
 
 TEST_F(TConnectionTest, InformationalMessagesAreNotErrors) {
-    auto note = Failure("print", "Just so.", 0);
+    auto note = Failure("print", 50000, "Just so.", {}, 0);
     note.severity = 10;
     FServer.FailWhen(note);
     Connect();
@@ -252,7 +242,7 @@ TEST_F(TConnectionTest, QueryReadsEveryRowOfEveryResultSet) {
 
 TEST_F(TConnectionTest, QueryReportsAnErrorAfterItsRows) {
     FServer.AnswerWhen({"SELECT", {"N"}, {{"1"}}});
-    FServer.FailWhen(Failure("SELECT", "Invalid object name 'sys.nothing'.", 0));
+    FServer.FailWhen(Failure("SELECT", 50000, "Invalid object name 'sys.nothing'.", {}, 0));
     Connect();
 
     const TQueryResult result = FConnection.Query("SELECT N FROM sys.nothing", kTimeout);

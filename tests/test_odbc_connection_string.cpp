@@ -1,13 +1,12 @@
 #include "data/OdbcConnectionString.h"
+#include "tests/support/ProviderStrings.h"
 
 #include <gtest/gtest.h>
 
 namespace iot {
 namespace {
 
-constexpr char kTail[] =
-    ";Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=.;"
-    "Use Encryption for Data=False;Tag with column collation when possible=False";
+constexpr const char* kTail = test::kProviderTail;
 
 struct TCase {
     const char* name;

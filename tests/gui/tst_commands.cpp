@@ -1,10 +1,12 @@
+#include "app/Captions.h"
 #include "app/Main.h"
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
-#include "data/Texts.h"
+#include "links/CommandTexts.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/ExpectedBatches.h"
 #include "tests/support/TdsTestServer.h"
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 
 using iot::TScriptId;
 using iot::app::TFrmMain;
+using iot::test::Failure;
 using iot::test::TDialogAnswerer;
 using iot::test::TProgramDir;
 using iot::test::Utf8;
@@ -43,17 +46,6 @@ std::vector<std::string> Texts(const std::vector<iot::test::TRecordedBatch>& bat
     std::vector<std::string> texts;
     for (const auto& batch : batches) texts.push_back(batch.text);
     return texts;
-}
-
-iot::test::TFailRule Failure(std::string contains, int number, std::string message,
-                             std::string database = {}, int statementsBefore = 0) {
-    iot::test::TFailRule rule;
-    rule.contains = std::move(contains);
-    rule.number = number;
-    rule.message = std::move(message);
-    rule.database = std::move(database);
-    rule.statementsBefore = statementsBefore;
-    return rule;
 }
 
 // The lines of a status text as the label shows them, without their direction isolates.
@@ -114,6 +106,7 @@ private slots:
         Choose(0, 0, 0, "60");
         RunSetup(QStringLiteral("dialog_confirm_setup_over_window"));
         const auto batches = FServer->Batches();
+        QCOMPARE(Texts(batches), iot::test::ExpectedBatches("setup_BioStar_SMS_60"));
         QCOMPARE(batches.size(), std::size_t(3));
         QCOMPARE(batches[0].text, std::string("use [BioStar]"));
         for (std::size_t i = 1; i < 3; ++i) QCOMPARE(batches[i].database, std::string("BioStar"));
@@ -350,6 +343,8 @@ private slots:
         const std::string expected = iot::ComposeTransfer(script, "BioStar", templates);
         QVERIFY(expected.starts_with("use [BioStar] \r\n"));
         QCOMPARE(Texts(FServer->Batches()), std::vector<std::string>{expected});
+        if (script == TScriptId::Transfer_BioStar_Meldane)
+            QCOMPARE(Texts(FServer->Batches()), iot::test::ExpectedBatches("transfer_BioStar_SMS"));
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kGreen);
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_success"));

@@ -1,5 +1,7 @@
+#include "app/Captions.h"
 #include "app/Main.h"
 #include "data/Texts.h"
+#include "links/CommandTexts.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/TdsTestServer.h"
 

@@ -1,3 +1,4 @@
+#include "app/Captions.h"
 #include "app/RtlMessageDlg.h"
 #include "data/Texts.h"
 #include "tests/gui/GuiTestSupport.h"

@@ -213,6 +213,17 @@ std::vector<TFailRule> TTdsTestServer::TImpl::FailuresLocked(std::string_view te
     return failures;
 }
 
+TFailRule Failure(std::string contains, int number, std::string message, std::string database,
+                  int statementsBefore) {
+    TFailRule rule;
+    rule.contains = std::move(contains);
+    rule.number = number;
+    rule.message = std::move(message);
+    rule.database = std::move(database);
+    rule.statementsBefore = statementsBefore;
+    return rule;
+}
+
 TTdsTestServer::TTdsTestServer() : FImpl(std::make_unique<TImpl>()) {}
 
 TTdsTestServer::~TTdsTestServer() = default;

@@ -27,6 +27,10 @@ struct TFailRule {
     int statementsBefore = 0;
 };
 
+// A rule for the batches that contain `contains`: error `number` with `message`.
+TFailRule Failure(std::string contains, int number, std::string message, std::string database = {},
+                  int statementsBefore = 0);
+
 // The rows with which the server answers a batch that contains `contains`.
 struct TResultSet {
     std::string contains;

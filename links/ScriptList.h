@@ -1,0 +1,19 @@
+#pragma once
+
+// Every script the program holds, in one list: X(name, role, target, kind, gated). `name` is
+// both the component's name and the file links/scripts/<name>.sql; a link or transfer is chosen
+// by its target (0 SMS, 1 school, 2 school buffet) and device kind (0 Suprema, 1 Toosun,
+// 2 Clock 6000- FP7000, 3 Elm-o-Sanat); `gated` scripts have the "2=2" gate that the interval
+// condition replaces. Adding a script is adding its file and its line here.
+#define IOT_SCRIPTS(X)                                  \
+    X(qrBioStarToMeldane, kLink, 0, 0, true)            \
+    X(qrToosunToMeldane, kLink, 0, 1, true)             \
+    X(qrClockToTorvisk, kLink, 0, 2, true)              \
+    X(qrElmosanatToMeldane, kLink, 0, 3, true)          \
+    X(qrBioStarToQuilbet, kLink, 1, 0, true)            \
+    X(qrToosunToQuilbet, kLink, 1, 1, true)             \
+    X(qrElmoSanatToQuilbet, kLink, 1, 3, true)          \
+    X(qrToosunToQuilbetBoofe, kLink, 2, 1, false)       \
+    X(Transfer_BioStar_Meldane, kTransfer, 0, 0, false) \
+    X(Transfer_BioStar_Quilbet, kTransfer, 1, 0, false) \
+    X(qrDelUserInBioStar, kRemoval, -1, -1, false)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iot::test {
+
+// The batches a command must send for one choice, as written by hand in tests/expected/<name>/:
+// 1.sql, 2.sql, ... byte for byte.
+std::vector<std::string> ExpectedBatches(std::string_view name);
+
+}  // namespace iot::test
