@@ -60,16 +60,6 @@ std::string Lookup(const TProperties& properties, const char* key) {
     return found == properties.end() ? std::string() : found->second;
 }
 
-#ifndef _WIN32
-// "." and "(local)" name this machine, also before "\instance" or ",port".
-std::string FreeTdsServer(const std::string& server) {
-    const auto hostEnd = server.find_first_of("\\,");
-    const std::string host = server.substr(0, hostEnd);
-    if (host != "." && UpperAscii(host) != "(LOCAL)" && !host.empty()) return server;
-    return "localhost" + (hostEnd == std::string::npos ? std::string() : server.substr(hostEnd));
-}
-#endif
-
 void Append(std::string& odbc, const char* key, const std::string& value) {
     // Every pair ends with ";": FreeTDS 1.3 keeps the closing brace of a braced value that ends
     // the string.
@@ -78,6 +68,22 @@ void Append(std::string& odbc, const char* key, const std::string& value) {
     odbc += OdbcValue(value);
     odbc += ';';
 }
+
+#ifndef _WIN32
+// "." and "(local)" name this machine, also before "\instance" or ",port". The port goes as a
+// key of its own: some servers cannot read the login that FreeTDS sends for "host,port".
+void AppendFreeTdsServer(std::string& odbc, const std::string& server) {
+    const auto hostEnd = server.find_first_of("\\,");
+    std::string host = server.substr(0, hostEnd);
+    if (host == "." || UpperAscii(host) == "(LOCAL)" || host.empty()) host = "localhost";
+    if (hostEnd != std::string::npos && server[hostEnd] == ',') {
+        Append(odbc, "Server", host);
+        Append(odbc, "Port", Trim(std::string_view(server).substr(hostEnd + 1)));
+        return;
+    }
+    Append(odbc, "Server", host + (hostEnd == std::string::npos ? "" : server.substr(hostEnd)));
+}
+#endif
 
 }  // namespace
 
@@ -90,7 +96,7 @@ std::string OdbcConnectionStringFrom(std::string_view providerString) {
     Append(odbc, "Server", server);
 #else
     std::string odbc = "Driver={FreeTDS};";
-    Append(odbc, "Server", FreeTdsServer(server));
+    AppendFreeTdsServer(odbc, server);
     // Without an explicit protocol version the driver may probe a silent server for minutes.
     Append(odbc, "TDS_Version", "7.2");
 #endif

@@ -92,7 +92,8 @@ TEST_P(LinkCompositionTest, DropsItsOwnTriggerBeforeCreatingIt) {
     const std::string create = sent.back().text;
     const std::string name = create.substr(15, create.find(']', 21) - 14);  // "[dbo].[Name]"
     const std::string& drop = sent[sent.size() - 2].text;
-    EXPECT_NE(drop.find("object_id(N'" + name + "')"), std::string::npos) << drop;
+    EXPECT_NE(drop.find("IF OBJECT_ID(N'" + name + "', N'TR') IS NOT NULL"), std::string::npos)
+        << drop;
     EXPECT_NE(drop.find("DROP TRIGGER " + name), std::string::npos) << drop;
 }
 

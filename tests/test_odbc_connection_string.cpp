@@ -39,10 +39,11 @@ const TCase kCases[] = {
      "Driver={FreeTDS};Server=db01\\ATT;TDS_Version=7.2;Database=;Trusted_Connection=Yes;",
      "Driver={SQL Server};Server=db01\\ATT;Database=;Trusted_Connection=Yes;"},
     {"HostAndPort", SqlLogin("secret", "Meldane", "10.0.0.5,1433"),
-     "Driver={FreeTDS};Server=10.0.0.5,1433;TDS_Version=7.2;Database=Meldane;UID=sa;PWD=secret;",
+     "Driver={FreeTDS};Server=10.0.0.5;Port=1433;TDS_Version=7.2;Database=Meldane;UID=sa;"
+     "PWD=secret;",
      "Driver={SQL Server};Server=10.0.0.5,1433;Database=Meldane;UID=sa;PWD=secret;"},
     {"LocalServerWithPort", SqlLogin("secret", "", ".,1500"),
-     "Driver={FreeTDS};Server=localhost,1500;TDS_Version=7.2;Database=;UID=sa;PWD=secret;",
+     "Driver={FreeTDS};Server=localhost;Port=1500;TDS_Version=7.2;Database=;UID=sa;PWD=secret;",
      "Driver={SQL Server};Server=.,1500;Database=;UID=sa;PWD=secret;"},
     {"PasswordWithSemicolon", SqlLogin("\"a;b\"", "", "srv"),
      "Driver={FreeTDS};Server=srv;TDS_Version=7.2;Database=;UID=sa;PWD={a;b};",

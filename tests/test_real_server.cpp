@@ -125,8 +125,11 @@ std::string FreshDatabases() {
     std::string sql = "use master\nGO\n";
     for (const char* name : kDatabases) {
         const std::string db = std::string("[") + name + "]";
-        sql += std::string("IF DB_ID(N'") + name + "') IS NOT NULL\nBEGIN\n    ALTER DATABASE " +
-               db + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE\n    DROP DATABASE " + db +
+        // Other connections to the database are closed where the server knows how; EXEC keeps
+        // an engine without SINGLE_USER from refusing the whole batch.
+        sql += std::string("IF DB_ID(N'") + name + "') IS NOT NULL\nBEGIN\n" +
+               "    IF @@VERSION LIKE 'Microsoft SQL Server%'\n        EXEC(N'ALTER DATABASE " +
+               db + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE')\n    DROP DATABASE " + db +
                "\nEND\nGO\nCREATE DATABASE " + db + "\nGO\n";
     }
     for (const char* product : {"Meldane", "Quilbet"}) {

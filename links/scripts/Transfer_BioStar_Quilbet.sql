@@ -27,9 +27,17 @@ BEGIN
     SET @Date = Quilbet.dbo.Str_MiladiToShamsiStr(dateadd(ss, @nDateTime, '19700101'))
 
     -- OutputDate is not tested here: a student who has left still has the punches of before.
+    -- The card is compared as an integer ("0123" is card 123), but only with codes that are
+    -- digit strings within int: one odd code must not stop the transfer for everyone. CASE
+    -- keeps the conversion behind the test, whatever order the optimiser picks.
     SELECT TOP 1 @Student_ID = Student_ID
     FROM Quilbet.dbo.Ans_Student
-    WHERE KartNumber = @nUserId AND (Disable IS NULL OR Disable = 0)
+    WHERE CASE WHEN KartNumber <> N'' AND KartNumber COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
+                    AND LEN(KartNumber) <= 50
+                    AND RIGHT(REPLICATE(N'0', 50) + KartNumber, 50)
+                        <= RIGHT(REPLICATE(N'0', 50) + N'2147483647', 50)
+               THEN CONVERT(int, KartNumber) END = @nUserId
+        AND (Disable IS NULL OR Disable = 0)
     ORDER BY Student_ID
 
     IF @Student_ID IS NOT NULL

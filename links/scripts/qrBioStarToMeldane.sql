@@ -1,6 +1,5 @@
 1=1
-IF EXISTS (SELECT * FROM dbo.sysobjects
-           WHERE id = object_id(N'[dbo].[Clock_Insert]') AND OBJECTPROPERTY(id, N'IsTrigger') = 1)
+IF OBJECT_ID(N'[dbo].[Clock_Insert]', N'TR') IS NOT NULL
 DROP TRIGGER [dbo].[Clock_Insert]
 GO
 CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]

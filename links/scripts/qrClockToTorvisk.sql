@@ -1,6 +1,5 @@
 1=1
-IF EXISTS (SELECT * FROM dbo.sysobjects
-           WHERE id = object_id(N'[dbo].[Clock_Insert]') AND OBJECTPROPERTY(id, N'IsTrigger') = 1)
+IF OBJECT_ID(N'[dbo].[Clock_Insert]', N'TR') IS NOT NULL
 DROP TRIGGER [dbo].[Clock_Insert]
 GO
 CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[tbl_ClockRecord]
@@ -38,7 +37,7 @@ BEGIN
 
         -- Only minutes of one day, 0 to 1439, make a clock time the gate can read: any other
         -- value would fail the device software's own insert, so that punch gets no row.
-        IF @MinutesText <> N'' AND @MinutesText COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%'
+        IF @MinutesText <> N'' AND @MinutesText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
             AND RIGHT(REPLICATE(N'0', 50) + @MinutesText, 50)
                 <= RIGHT(REPLICATE(N'0', 50) + N'1439', 50)
         BEGIN

@@ -26,12 +26,11 @@ ALTER TABLE [dbo].[ClockRecord]
 GO
 SET ANSI_PADDING OFF
 GO
-IF EXISTS (SELECT * FROM dbo.sysobjects
-           WHERE id = object_id(N'[dbo].[Eml_Insert]') AND OBJECTPROPERTY(id, N'IsTrigger') = 1)
+IF OBJECT_ID(N'[dbo].[Eml_Insert]', N'TR') IS NOT NULL
 DROP TRIGGER [dbo].[Eml_Insert]
 -- One Elm-o-Sanat link replaces the other, as each would turn every staged punch into attendance.
 IF EXISTS (SELECT * FROM dbo.sysobjects
-           WHERE id = object_id(N'[dbo].[Elm_Insert]') AND OBJECTPROPERTY(id, N'IsTrigger') = 1
+           WHERE id = OBJECT_ID(N'[dbo].[Elm_Insert]', N'TR')
                AND parent_obj = object_id(N'[dbo].[ClockRecord]'))
 DROP TRIGGER [dbo].[Elm_Insert]
 GO
@@ -68,11 +67,11 @@ BEGIN
         -- A device that is not a number within int, a card longer than its 20 characters or a
         -- time not of the form HH:MM would fail the device software's own insert or be cut short:
         -- such a punch gets no attendance row, and the staging table keeps its row.
-        IF @DeviceText <> N'' AND @DeviceText COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%'
+        IF @DeviceText <> N'' AND @DeviceText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
             AND RIGHT(REPLICATE(N'0', 50) + @DeviceText, 50)
                 <= RIGHT(REPLICATE(N'0', 50) + N'2147483647', 50)
             AND LEN(@CardText) <= 20
-            AND @Time COLLATE Latin1_General_BIN LIKE '[0-2][0-9]:[0-5][0-9]' AND @Time <= '23:59'
+            AND @Time COLLATE Latin1_General_BIN2 LIKE '[0-2][0-9]:[0-5][0-9]' AND @Time <= '23:59'
         BEGIN
             SET @Device = CONVERT(int, @DeviceText)
             SET @Card = @CardText

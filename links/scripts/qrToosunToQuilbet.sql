@@ -1,6 +1,5 @@
 1=1
-IF EXISTS (SELECT * FROM dbo.sysobjects
-           WHERE id = object_id(N'[dbo].[Toosun_Insert]') AND OBJECTPROPERTY(id, N'IsTrigger') = 1)
+IF OBJECT_ID(N'[dbo].[Toosun_Insert]', N'TR') IS NOT NULL
 DROP TRIGGER [dbo].[Toosun_Insert]
 GO
 CREATE TRIGGER [dbo].[Toosun_Insert] ON [dbo].[TblLogs]
@@ -38,11 +37,11 @@ BEGIN
 
         -- A card or device that does not fit its number type would fail the device software's
         -- own insert: such a punch gets no attendance row, and the device keeps its row.
-        IF @UserIdText <> N'' AND @UserIdText COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%'
+        IF @UserIdText <> N'' AND @UserIdText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
             AND RIGHT(REPLICATE(N'0', 50) + @UserIdText, 50)
                 <= RIGHT(REPLICATE(N'0', 50) + N'9223372036854775807', 50)
             AND (@DevIDText IS NULL
-                OR (@DevIDText <> N'' AND @DevIDText COLLATE Latin1_General_BIN NOT LIKE N'%[^0-9]%'
+                OR (@DevIDText <> N'' AND @DevIDText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
                     AND RIGHT(REPLICATE(N'0', 50) + @DevIDText, 50)
                         <= RIGHT(REPLICATE(N'0', 50) + N'2147483647', 50)))
         BEGIN

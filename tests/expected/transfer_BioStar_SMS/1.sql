@@ -27,9 +27,17 @@ BEGIN
     SET @Time = Meldane.dbo.str_GetShortTime(dateadd(ss, @nDateTime, '19700101'))
     SET @Date = Meldane.dbo.Str_MiladiToShamsiStr(dateadd(ss, @nDateTime, '19700101'))
 
+    -- The card is compared as an integer ("0123" is card 123), but only with codes that are
+    -- digit strings within int: one odd code must not stop the transfer for everyone. CASE
+    -- keeps the conversion behind the test, whatever order the optimiser picks.
     SELECT TOP 1 @Member_ID = Member_ID
     FROM Meldane.dbo.SMS_Member
-    WHERE MemberCode = @nUserId AND (Disable IS NULL OR Disable = 0)
+    WHERE CASE WHEN MemberCode <> N'' AND MemberCode COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
+                    AND LEN(MemberCode) <= 50
+                    AND RIGHT(REPLICATE(N'0', 50) + MemberCode, 50)
+                        <= RIGHT(REPLICATE(N'0', 50) + N'2147483647', 50)
+               THEN CONVERT(int, MemberCode) END = @nUserId
+        AND (Disable IS NULL OR Disable = 0)
     ORDER BY Member_ID
 
     IF @Member_ID IS NOT NULL
