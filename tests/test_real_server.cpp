@@ -170,6 +170,21 @@ TServer& Server() {
 
 TConnection& Conn() { return Server().connection; }
 
+// The suite also runs on T-SQL engines other than SQL Server. Where such an engine really
+// differs, the check that depends on the difference reports itself skipped there, with the
+// difference named, and stays strict on SQL Server.
+bool OnSqlServer() {
+    static const bool onSqlServer = [] {
+        const TQueryResult version = Conn().Query("SELECT @@VERSION", kTimeoutSeconds);
+        return version.outcome.ok && !version.rows.empty() && version.rows[0].at(0) &&
+               version.rows[0][0]->starts_with("Microsoft SQL Server");
+    }();
+    return onSqlServer;
+}
+
+#define SKIP_WHERE_THE_ENGINE_DIFFERS(difference) \
+    if (!OnSqlServer()) GTEST_SKIP() << "not SQL Server, whose engine " << (difference)
+
 const TScriptTemplates& Templates() {
     static const TScriptTemplates templates;
     return templates;
@@ -508,6 +523,7 @@ TEST_F(RealServer, ElmoSanatRerunKeepsStagedPunchesAndOneLinkReplacesTheOther) {
 }
 
 TEST_F(RealServer, ElmoSanatSetUpRestoresAMissingInsertDateDefault) {
+    SKIP_WHERE_THE_ENGINE_DIFFERS("does not keep the names of constraints");
     ASSERT_TRUE(Install(TScriptId::qrElmosanatToMeldane, "Elmosanat"));
     ASSERT_TRUE(
         Check("ALTER TABLE Elmosanat.dbo.ClockRecord DROP CONSTRAINT DF_ClockRecord_InsertDate"));
@@ -589,6 +605,7 @@ TEST_P(Transfer, CopiesEachPunchOnceInTimeOrder) {
 TEST_P(Transfer, FailureIsReportedAndKeepsTheRowsWrittenBeforeIt) {
     EXPECT_FALSE(RunIt("Orlest"));  // no TB_EVENT_LOG there
 
+    SKIP_WHERE_THE_ENGINE_DIFFERS("lets only a table's owner add a constraint to it");
     ASSERT_TRUE(PunchEach(kSuprema, kStoredEvents));
     ASSERT_TRUE(Check("ALTER TABLE " + std::string(GetParam().target.table) +
                       " ADD CONSTRAINT CK_RefusesNoon CHECK (xTime <> '12:00')"));
