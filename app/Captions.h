@@ -37,6 +37,31 @@ inline constexpr const char kButtonConfirm[] = "تاييد";
 inline constexpr const char kButtonCancel[] = "انصراف";
 inline constexpr const char kButtonRetry[] = "سعي مجدد";
 inline constexpr const char kButtonIgnore[] = "صرفنظر";
+// The window of the installed links, opened from the main window's BitBtn4.
+inline constexpr const char kBitBtn4[] = "ارتباط هاي نصب شده";
+inline constexpr const char kFrmLinksCaption[] = "ارتباط هاي نصب شده";
+inline constexpr const char kColumnLink[] = "ارتباط";
+inline constexpr const char kColumnTable[] = "جدول";
+inline constexpr const char kColumnTarget[] = "بانک اطلاعاتي Torvisk";
+inline constexpr const char kColumnState[] = "وضعيت";
+inline constexpr const char kColumnCreated[] = "زمان ايجاد";
+inline constexpr const char kLinkEnabled[] = "فعال";
+inline constexpr const char kLinkDisabled[] = "غيرفعال";
+inline constexpr const char kTargetUnknown[] = "نامشخص";
+inline constexpr const char kNoLinksInstalled[] = "ارتباطي نصب نشده است";
+inline constexpr const char kDatabaseUnreadable[] = "امکان باز کردن اين بانک اطلاعاتي وجود ندارد";
+inline constexpr const char kButtonRemoveLink[] = "حذف ارتباط";
+inline constexpr const char kButtonSaveScript[] = "ذخيره اسکريپت تنظيم";
+inline constexpr const char kButtonClose[] = "بستن";
+// %1 is the link's full name, database.schema.trigger.
+inline constexpr const char kConfirmLinkRemoval[] = "ارتباط %1 حذف شود؟";
+inline constexpr const char kSaveScriptTitle[] = "ذخيره اسکريپت تنظيم";
+inline constexpr const char kSqlFiles[] = "اسکريپت SQL (*.sql)";
+// The header of a saved script names the date after the window's own choices.
+inline constexpr const char kScriptDate[] = "تاريخ :";
+// %1 is the file's path.
+inline constexpr const char kScriptSaved[] = "اسکريپت در اين فايل ذخيره شد: %1";
+inline constexpr const char kScriptNotSaved[] = "ذخيره اسکريپت در اين فايل ممکن نيست: %1";
 // The interval field's text is not an integer; %1 is the text as typed.
 inline constexpr const char kNotAnInteger[] = "«%1» يک عدد صحيح معتبر نيست";
 

@@ -58,6 +58,21 @@ void TShape::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QRect geometry,
+                           QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(button->style()->standardIcon(glyph, nullptr, button));
+    return button;
+}
+
+QString ShownAsLines(const std::string& text) {
+    QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+    for (QString& line : lines) line = QChar(0x2068) + line + QChar(0x2069);
+    return lines.join(QChar('\n'));
+}
+
 void SetTextColor(QWidget* widget, QColor color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);

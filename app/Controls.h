@@ -4,10 +4,23 @@
 #include <QColor>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRect>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
+#include <string>
+
 namespace iot::app {
+
+// The colours of the program's windows.
+inline const QColor kCream(255, 251, 240);
+inline const QColor kPink(255, 236, 236);
+inline const QColor kMaroon(128, 0, 0);
+inline const QColor kGreen(0, 128, 0);
+inline const QColor kRed(255, 0, 0);
+inline const QColor kBlack(0, 0, 0);
 
 // A label that sizes itself to its text and keeps its right edge where it was drawn, so that in
 // a right-to-left window a longer text grows leftwards.
@@ -50,6 +63,16 @@ protected:
 private:
     QColor FBrush;
 };
+
+// A push button with the hand cursor and a glyph, as every command of the program has; the
+// caption in UTF-8.
+QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QRect geometry,
+                           QWidget* parent);
+
+// A status text as a label shows it: one line per CR LF, each isolated in the direction of its
+// own first letters, so that an English server message keeps its punctuation where it belongs in
+// a right-to-left window.
+QString ShownAsLines(const std::string& text);
 
 void SetTextColor(QWidget* widget, QColor color);
 QColor TextColor(const QWidget* widget);

@@ -24,13 +24,6 @@ namespace iot::app {
 
 namespace {
 
-const QColor kCream(255, 251, 240);
-const QColor kPink(255, 236, 236);
-const QColor kMaroon(128, 0, 0);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
-
 constexpr int kClientWidth = 426;
 constexpr int kClientHeight = 522;
 constexpr int kTickerPeriodMs = 1000;
@@ -44,15 +37,6 @@ TWidget* Named(TWidget* widget, const char* name) {
     return widget;
 }
 
-QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QRect geometry,
-                           QWidget* parent) {
-    auto* button = new QPushButton(FromUtf8(caption), parent);
-    button->setGeometry(geometry);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(button->style()->standardIcon(glyph, nullptr, button));
-    return button;
-}
-
 QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -62,15 +46,6 @@ QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
     label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     label->setGeometry(geometry);
     return label;
-}
-
-// A status text as the label shows it: one line per CR LF, each isolated in the direction of
-// its own first letters, so that an English server message keeps its punctuation where it
-// belongs in this right-to-left window.
-QString ShownAsLines(const std::string& text) {
-    QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
-    for (QString& line : lines) line = QChar(0x2068) + line + QChar(0x2069);
-    return lines.join(QChar('\n'));
 }
 
 }  // namespace
@@ -137,6 +112,12 @@ void TFrmMain::CreateLinkGroup() {
     EdtBetweenEachCart->installEventFilter(this);
     Label6 = Named(new TLabel(FromUtf8(texts::kLabel6), 41, 171, GroupBox1), "Label6");
     SetTextColor(Label6, kMaroon);
+
+    // Beside the device database list, where the group has room.
+    BitBtn4 = Named(CommandButton(texts::kBitBtn4, QStyle::SP_FileDialogDetailedView,
+                                  QRect(16, 20, 146, 24), GroupBox1),
+                    "BitBtn4");
+    connect(BitBtn4, &QPushButton::clicked, this, &TFrmMain::BitBtn4Click);
 }
 
 void TFrmMain::CreateStatusPanel() {
@@ -217,6 +198,7 @@ void TFrmMain::FormCreate() {
 
 void TFrmMain::FormClose() {
     Timer1->stop();
+    delete FFrmLinks;
     FTransfer.reset();  // cancels a running transfer and waits for it
     FRunner.reset();
     FDM.reset();
@@ -260,9 +242,7 @@ void TFrmMain::BitBtn1Click() {
         return;
     }
     TSettingsFile settings(SettingsFilePath(FSettingsDirectory));
-    const TLinkChoice choice{cbIO->currentText().toStdString(), cbTorvisk->ItemIndex(),
-                             cbService->ItemIndex(), EdtBetweenEachCart->text().toStdString()};
-    ShowStatus(RunLinkSetup(choice, settings, FScriptTemplates, *FRunner));
+    ShowStatus(RunLinkSetup(CurrentChoice(), settings, FScriptTemplates, *FRunner));
 }
 
 void TFrmMain::BitBtn2Click() {
@@ -284,7 +264,7 @@ void TFrmMain::BitBtn3Click() {
     FTickCount = 0;
     const std::optional<TScriptId> script =
         TransferScriptFor(cbIO->currentIndex(), cbTorvisk->ItemIndex(), cbService->ItemIndex());
-    if (!script || FTransfer->Running()) return;
+    if (!script || FTransfer->Running() || !TransferNeedsMet(*script)) return;
 
     std::string text =
         ComposeTransfer(*script, cbIO->currentText().toStdString(), FScriptTemplates);
@@ -294,6 +274,18 @@ void TFrmMain::BitBtn3Click() {
     lbSuprema_Transfer_Msg->repaint();
     SetCommandsEnabled(false);
     FTransfer->Start(std::move(text));
+}
+
+// A transfer that would stop at a missing table or function does not start: the status area
+// lists what is missing.
+bool TFrmMain::TransferNeedsMet(TScriptId script) {
+    const TStatus needs =
+        CheckTransferNeeds(script, cbIO->currentText().toStdString(), FScriptTemplates, FDM->IODB);
+    if (needs.success) return true;
+    ShowStatus(needs);
+    SetTextColor(lbSuprema_Transfer_Msg, kRed);
+    lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferError));
+    return false;
 }
 
 void TFrmMain::ShowTransferEnd(bool succeeded) {
@@ -306,7 +298,37 @@ void TFrmMain::ShowTransferEnd(bool succeeded) {
 }
 
 void TFrmMain::SetCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3}) button->setEnabled(enabled);
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) button->setEnabled(enabled);
+}
+
+void TFrmMain::BitBtn4Click() {
+    if (FFrmLinks) return;
+    FFrmLinks = new TFrmLinks(LinksWindowInput(), FScriptTemplates, *FRunner, this);
+    FFrmLinks->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to this window only, so that no command of it meets the connection in use.
+    FFrmLinks->open();
+}
+
+TLinkChoice TFrmMain::CurrentChoice() const {
+    return {cbIO->currentText().toStdString(), cbTorvisk->ItemIndex(), cbService->ItemIndex(),
+            EdtBetweenEachCart->text().toStdString()};
+}
+
+TLinksWindowInput TFrmMain::LinksWindowInput() const {
+    TLinksWindowInput input;
+    for (int i = 0; i < cbIO->count(); ++i) input.databases << cbIO->itemText(i);
+    for (int i = 0; i < cbTorvisk->Count(); ++i) input.targetNames << cbTorvisk->Item(i)->text();
+    input.choice = CurrentChoice();
+    const auto line = [](const TLabel* label, const QString& value) {
+        return (label->text() + " " + value).toStdString();
+    };
+    const QAbstractButton* target = cbTorvisk->Item(cbTorvisk->ItemIndex());
+    const QAbstractButton* kind = cbService->Item(cbService->ItemIndex());
+    input.header = {line(Label1, cbIO->currentText()),
+                    line(Label2, target ? target->text() : QString()),
+                    line(Label3, kind ? kind->text() : QString()),
+                    line(Label5, EdtBetweenEachCart->text() + " " + Label6->text())};
+    return input;
 }
 
 void TFrmMain::Timer1Timer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "app/LinksWindow.h"
 #include "app/TransferWorker.h"
 #include "data/BatchRunner.h"
 #include "data/MainDM.h"
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -45,6 +47,7 @@ public:
     TLabel* Label5;
     QLineEdit* EdtBetweenEachCart;
     TLabel* Label6;
+    QPushButton* BitBtn4;
     QFrame* Panel1;
     TShape* Shape_Suprema;
     QLabel* lbMessage;
@@ -64,6 +67,7 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
+    void BitBtn4Click();
     void Timer1Timer();
 
 protected:
@@ -77,6 +81,9 @@ private:
     void CreateTransferPage();
     void ShowStatus(const TStatus& status);
     void ShowTransferEnd(bool succeeded);
+    bool TransferNeedsMet(TScriptId script);
+    TLinkChoice CurrentChoice() const;
+    TLinksWindowInput LinksWindowInput() const;
     void SetCommandsEnabled(bool enabled);
 
     std::filesystem::path FSettingsDirectory;
@@ -84,6 +91,7 @@ private:
     std::unique_ptr<TDMMain> FDM;
     std::unique_ptr<TBatchRunner> FRunner;
     std::unique_ptr<TTransferWorker> FTransfer;  // after FDM: it ends before the connection goes
+    QPointer<TFrmLinks> FFrmLinks;  // uses the connection: closed before the data module goes
     int FTickCount = 0;
 };
 

@@ -24,6 +24,9 @@ public:
 
     const std::string& ErrorLog() const { return FErrorLog; }
 
+    // The connection the batches run on, for a command that reads before it runs a script.
+    TConnection& Connection() const { return qry1.Connection(); }
+
 private:
     TQuery qry1;
     std::string FErrorLog;

@@ -14,6 +14,8 @@ public:
 
     explicit TQuery(TConnection& connection) : FConnection(connection) {}
 
+    TConnection& Connection() const { return FConnection; }
+
     const std::string& Text() const { return FText; }
     void SetText(std::string text) { FText = std::move(text); }
 

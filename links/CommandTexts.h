@@ -18,5 +18,16 @@ inline constexpr const char kNoLinkForChoice[] =
     "براي اين نوع دستگاه و بانک اطلاعاتي Torvisk ارتباطي وجود ندارد";
 inline constexpr const char kIntervalNotInteger[] = "فاصله بين هر کارت زدن بايد عدد صحيح باشد";
 inline constexpr const char kSettingsNotSaved[] = "ذخيره تنظيمات در فايل InitPrg.ini ممکن نيست";
+// What the check before a set-up or a transfer reports: a heading, then one line per object that
+// the server lacks, the kind of object before its full name.
+inline constexpr const char kSetupMissing[] = "ارتباط نصب نشد. اين موارد در بانک وجود ندارد:";
+inline constexpr const char kTransferMissing[] = "انتقال انجام نشد. اين موارد در بانک وجود ندارد:";
+inline constexpr const char kMissingDatabase[] = "بانک اطلاعاتي";
+inline constexpr const char kMissingTable[] = "جدول";
+inline constexpr const char kMissingColumn[] = "ستون";
+inline constexpr const char kMissingFunction[] = "تابع";
+// The removal of one installed link; the link's full name follows the text of success.
+inline constexpr const char kLinkRemoved[] = "ارتباط حذف شد:";
+inline constexpr const char kLinkRemovalError[] = "خطا در حذف ارتباط";
 
 }  // namespace iot::texts

@@ -16,7 +16,7 @@ enum class TScriptId {
 #undef IOT_SCRIPT_ID
 };
 
-enum class TScriptRole { kLink, kTransfer, kRemoval };
+enum class TScriptRole { kLink, kTransfer, kRemoval, kQuery };
 
 // What the program knows of a script besides its text.
 struct TScriptFacts {

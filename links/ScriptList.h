@@ -4,7 +4,8 @@
 // both the component's name and the file links/scripts/<name>.sql; a link or transfer is chosen
 // by its target (0 SMS, 1 school, 2 school buffet) and device kind (0 Suprema, 1 Toosun,
 // 2 Clock 6000- FP7000, 3 Elm-o-Sanat); `gated` scripts have the "2=2" gate that the interval
-// condition replaces. Adding a script is adding its file and its line here.
+// condition replaces; a query (target and kind -1) reads or changes the catalog for the window and
+// takes its names where its text says. Adding a script is adding its file and its line here.
 #define IOT_SCRIPTS(X)                                  \
     X(qrBioStarToMeldane, kLink, 0, 0, true)            \
     X(qrToosunToMeldane, kLink, 0, 1, true)             \
@@ -16,4 +17,7 @@
     X(qrToosunToQuilbetBoofe, kLink, 2, 1, false)       \
     X(Transfer_BioStar_Meldane, kTransfer, 0, 0, false) \
     X(Transfer_BioStar_Quilbet, kTransfer, 1, 0, false) \
-    X(qrDelUserInBioStar, kRemoval, -1, -1, false)
+    X(qrDelUserInBioStar, kRemoval, -1, -1, false)      \
+    X(qrMissingObjects, kQuery, -1, -1, false)          \
+    X(qrInstalledLinks, kQuery, -1, -1, false)          \
+    X(qrDropLink, kQuery, -1, -1, false)

@@ -1,15 +1,24 @@
 #include "Selectors.h"
 
 namespace iot {
+namespace {
 
-std::string QuoteName(std::string_view name) {
-    std::string quoted = "[";
-    for (const char c : name) {
+// `text` between `open` and `close`, with every `close` inside it doubled so that it cannot end
+// the quoted part early.
+std::string Enclosed(std::string_view text, std::string_view open, char close) {
+    std::string quoted(open);
+    for (const char c : text) {
         quoted += c;
-        if (c == ']') quoted += ']';
+        if (c == close) quoted += close;
     }
-    return quoted + "]";
+    return quoted + close;
 }
+
+}  // namespace
+
+std::string QuoteName(std::string_view name) { return Enclosed(name, "[", ']'); }
+
+std::string QuoteString(std::string_view text) { return Enclosed(text, "N'", '\''); }
 
 std::string DatabaseSelectorBatch(std::string_view database) {
     return DatabaseSelectorLine(database) + "GO";

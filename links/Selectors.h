@@ -9,6 +9,9 @@ namespace iot {
 // A name as a bracketed identifier, "]" doubled, so that no name can change what a batch does.
 std::string QuoteName(std::string_view name);
 
+// A text as a Unicode string literal, N'...' with "'" doubled: a name handed to the server as data.
+std::string QuoteString(std::string_view text);
+
 // "use [name] " CR LF "GO": a batch of its own in front of a script.
 std::string DatabaseSelectorBatch(std::string_view database);
 

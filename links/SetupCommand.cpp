@@ -1,9 +1,11 @@
 #include "SetupCommand.h"
 
 #include "IoSettings.h"
+#include "NeedsCheck.h"
 #include "Selectors.h"
 
 #include "CommandTexts.h"
+#include "data/BatchRunner.h"
 #include "data/IntegerText.h"
 #include "data/SysUtil.h"
 
@@ -27,19 +29,37 @@ std::string ComposeLinkScript(TScriptId id, std::string_view database,
     return sql;
 }
 
+TChosenLink ComposeChosenLink(const TLinkChoice& choice, const TScriptTemplates& templates) {
+    const std::optional<TScriptId> script = LinkScriptFor(choice.target, choice.kind);
+    if (!script) return {texts::kNoLinkForChoice, {}, {}};
+
+    const std::optional<std::int32_t> interval = ParseInteger(choice.interval);
+    if (TakesIntervalCondition(*script) && !interval) return {texts::kIntervalNotInteger, {}, {}};
+    return {std::nullopt, *script,
+            ComposeLinkScript(*script, choice.database, interval, templates)};
+}
+
+std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view database,
+                                      const TScriptTemplates& templates) {
+    std::vector<std::string> batches{NeedsCheckOf(link.script, database, templates)};
+    for (std::string& batch : SplitScriptBatches(link.sql)) batches.push_back(std::move(batch));
+    return batches;
+}
+
 TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
                      const TScriptTemplates& templates, TBatchRunner& runner) {
     if (!SaveIoChoice(settings, choice.interval, choice.target))
         return Failure(texts::kSettingsNotSaved);
 
-    const std::optional<TScriptId> script = LinkScriptFor(choice.target, choice.kind);
-    if (!script) return Failure(texts::kNoLinkForChoice);
-
-    const std::optional<std::int32_t> interval = ParseInteger(choice.interval);
-    if (TakesIntervalCondition(*script) && !interval) return Failure(texts::kIntervalNotInteger);
-
     try {
-        runner.RunScriptBatches(ComposeLinkScript(*script, choice.database, interval, templates));
+        const TChosenLink link = ComposeChosenLink(choice, templates);
+        if (link.refusal) return Failure(*link.refusal);
+        // A trigger that calls what is not there would refuse every punch: nothing is installed.
+        const TStatus needs =
+            CheckNeeds(link.script, choice.database, templates, runner.Connection(),
+                       {texts::kSetupMissing, texts::kSetupError});
+        if (!needs.success) return needs;
+        runner.RunScriptBatches(link.sql);
     } catch (const std::exception&) {
         return Failure(texts::kSetupError);
     }

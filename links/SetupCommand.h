@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace iot {
 
@@ -20,12 +21,26 @@ struct TLinkChoice {
     std::string interval;  // the interval field's text, as typed
 };
 
+// The link script that fits a choice, composed; `refusal` says why there is none (no link for the
+// pair, or an interval that is no integer where the script has a gate).
+struct TChosenLink {
+    std::optional<std::string> refusal;
+    TScriptId script{};
+    std::string sql;
+};
+TChosenLink ComposeChosenLink(const TLinkChoice& choice, const TScriptTemplates& templates);
+
+// Every batch the set-up sends for a composed link: the read-only check of what it needs first.
+std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view database,
+                                      const TScriptTemplates& templates);
+
 // A link script with its placeholders filled; `interval` is ignored by a script without a gate.
 std::string ComposeLinkScript(TScriptId id, std::string_view database,
                               std::optional<std::int32_t> interval,
                               const TScriptTemplates& templates);
 
-// Saves the target and interval to [IO], installs the matching link and says how it went.
+// Saves the target and interval to [IO], checks that the server has what the matching link uses,
+// installs it only then and says how it went.
 TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
                      const TScriptTemplates& templates, TBatchRunner& runner);
 

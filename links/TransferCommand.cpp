@@ -1,6 +1,9 @@
 #include "TransferCommand.h"
 
+#include "NeedsCheck.h"
 #include "Selectors.h"
+
+#include "CommandTexts.h"
 
 #include "data/SysUtil.h"
 
@@ -17,6 +20,12 @@ std::string ComposeTransfer(TScriptId id, std::string_view database,
     std::string sql = templates.Template(id);
     ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(database));
     return sql;
+}
+
+TStatus CheckTransferNeeds(TScriptId id, std::string_view database,
+                           const TScriptTemplates& templates, TConnection& connection) {
+    return CheckNeeds(id, database, templates, connection,
+                      {texts::kTransferMissing, texts::kTransferError});
 }
 
 bool RunTransfer(TConnection& connection, std::string_view script) {

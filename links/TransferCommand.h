@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptCatalogue.h"
+#include "Status.h"
 
 #include "data/Connection.h"
 
@@ -19,6 +20,11 @@ std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int ki
 
 std::string ComposeTransfer(TScriptId id, std::string_view database,
                             const TScriptTemplates& templates);
+
+// Before the transfer starts: whether the server has the tables and functions it uses. A failure
+// lists what is missing, for the status area.
+TStatus CheckTransferNeeds(TScriptId id, std::string_view database,
+                           const TScriptTemplates& templates, TConnection& connection);
 
 // Runs the whole transfer as one batch; true only when no statement of it failed.
 bool RunTransfer(TConnection& connection, std::string_view script);

@@ -38,7 +38,10 @@ protected:
 
 TEST_P(ScriptTemplateTest, EveryLineEndsInCrLfAndTheFirstIsTheSelectorPlaceholder) {
     const std::string& text = Text();
-    ASSERT_TRUE(text.starts_with("1=1\r\n"));
+    // The queries of the window take their names where their text says.
+    if (FactsOf(GetParam()).role != TScriptRole::kQuery) {
+        ASSERT_TRUE(text.starts_with("1=1\r\n"));
+    }
     ASSERT_TRUE(text.ends_with("\r\n"));
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {

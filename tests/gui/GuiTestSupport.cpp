@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +62,7 @@ void TDialogAnswerer::Clear() {
 void TDialogAnswerer::Poll() {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || dialog == FCurrent || !dialog->isVisible()) return;
+    if (FLeftOpen.contains(dialog->objectName())) return;
     FCurrent = dialog;
     FSeen.push_back(Describe(dialog));
     if (FAnswers.empty()) {
@@ -94,6 +96,14 @@ void TDialogAnswerer::Act(QWidget* dialog, const TAnswer& answer) {
         case TAction::Close:
             dialog->close();
             return;
+        case TAction::SaveAs:
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectFile(answer.caption);
+                static_cast<QDialog*>(files)->accept();  // public there
+                return;
+            }
+            QFAIL("no file dialog");
+            return;
     }
 }
 
@@ -105,7 +115,11 @@ void SaveScreenshot(QWidget* widget, const QString& name) {
     QVERIFY(widget->grab().save(dir + "/" + name + ".png"));
 }
 
-void SetUpTestApplication() { app::SetUpApplication(*qApp); }
+void SetUpTestApplication() {
+    app::SetUpApplication(*qApp);
+    // The toolkit's own file dialog, which a test can drive, wherever the test runs.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
 
 TProgramDir::TProgramDir(const std::string& settings) {
     if (!settings.empty()) FDir.Write("InitPrg.ini", settings);

@@ -35,7 +35,8 @@ struct TSeenDialog {
 // A dialog that no answer was queued for is noted and closed.
 class TDialogAnswerer : public QObject {
 public:
-    enum class TAction { Click, Enter, Escape, Close };
+    // SaveAs: a file dialog is given the path in `caption` and accepted.
+    enum class TAction { Click, Enter, Escape, Close, SaveAs };
 
     TDialogAnswerer();
 
@@ -44,6 +45,13 @@ public:
     void Click(const QString& caption, const QString& screenshot = {}) {
         Answer(TAction::Click, caption, screenshot);
     }
+
+    void SaveAs(const QString& path, const QString& screenshot = {}) {
+        Answer(TAction::SaveAs, path, screenshot);
+    }
+    // A window, modal to its parent only, that the test drives itself: it is neither noted nor
+    // answered, while the dialogs it opens are.
+    void LeaveOpen(const QString& objectName) { FLeftOpen << objectName; }
 
     const std::vector<TSeenDialog>& Seen() const { return FSeen; }
     int Unanswered() const { return FUnexpected; }
@@ -61,6 +69,7 @@ private:
     QTimer FTimer;
     QPointer<QWidget> FCurrent;
     std::deque<TAnswer> FAnswers;
+    QStringList FLeftOpen;
     std::vector<TSeenDialog> FSeen;
     int FUnexpected = 0;
 };

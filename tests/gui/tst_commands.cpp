@@ -3,6 +3,7 @@
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
 #include "links/CommandTexts.h"
+#include "links/NeedsCheck.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -27,6 +28,9 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(TScriptId)
 Q_DECLARE_METATYPE(std::optional<TScriptId>)
+// Rows of a result set the test server answers with.
+using TRows = std::vector<std::vector<std::optional<std::string>>>;
+Q_DECLARE_METATYPE(TRows)
 
 namespace {
 
@@ -37,6 +41,27 @@ const QColor kRed(255, 0, 0);
 constexpr char kUnknownDatabase[] = "Orlest";  // in the list, not on the server
 constexpr int kOrlest = 4;
 constexpr int kMeldane = 1;
+// In the transfer's own batch only, not in the check before it.
+constexpr char kTransferReads[] = "FROM TB_EVENT_LOG";
+// In the check's batch only.
+constexpr char kCheck[] = "COL_LENGTH";
+
+const iot::TScriptTemplates& Templates() {
+    static const iot::TScriptTemplates templates;
+    return templates;
+}
+
+// What a set-up sends for a link that the check finds complete.
+std::vector<std::string> CheckThenLink(TScriptId script, const std::string& composed) {
+    std::vector<std::string> batches{iot::NeedsCheckOf(script, "BioStar", Templates())};
+    for (std::string& batch : iot::SplitScriptBatches(composed)) batches.push_back(batch);
+    return batches;
+}
+
+// The check's answer: one row per missing object, as kind, database, object and column.
+iot::test::TResultSet MissingObjects(TRows rows) {
+    return {kCheck, {"Kind", "Db", "Obj", "Col"}, std::move(rows)};
+}
 
 std::string Missing911(const std::string& name) {
     return "Database '" + name + "' does not exist. Make sure that the name is entered correctly.";
@@ -107,13 +132,15 @@ private slots:
         RunSetup(QStringLiteral("dialog_confirm_setup_over_window"));
         const auto batches = FServer->Batches();
         QCOMPARE(Texts(batches), iot::test::ExpectedBatches("setup_BioStar_SMS_60"));
-        QCOMPARE(batches.size(), std::size_t(3));
-        QCOMPARE(batches[0].text, std::string("use [BioStar]"));
-        for (std::size_t i = 1; i < 3; ++i) QCOMPARE(batches[i].database, std::string("BioStar"));
-        QVERIFY(QString::fromStdString(batches[1].text).contains("Clock_Insert"));
-        QVERIFY(QString::fromStdString(batches[1].text).contains("drop", Qt::CaseInsensitive));
-        QVERIFY(QString::fromStdString(batches[2].text).contains("TB_EVENT_LOG"));
-        QVERIFY(batches[2].text.find("IF ((DateDiff(ss,@LastTime,@Time) >= 60) OR "
+        // The read-only check first, then the link's three batches.
+        QCOMPARE(batches.size(), std::size_t(4));
+        QVERIFY(batches[0].text.find("COL_LENGTH") != std::string::npos);
+        QCOMPARE(batches[1].text, std::string("use [BioStar]"));
+        for (std::size_t i = 2; i < 4; ++i) QCOMPARE(batches[i].database, std::string("BioStar"));
+        QVERIFY(QString::fromStdString(batches[2].text).contains("Clock_Insert"));
+        QVERIFY(QString::fromStdString(batches[2].text).contains("drop", Qt::CaseInsensitive));
+        QVERIFY(QString::fromStdString(batches[3].text).contains("TB_EVENT_LOG"));
+        QVERIFY(batches[3].text.find("IF ((DateDiff(ss,@LastTime,@Time) >= 60) OR "
                                      "(ISNULL(@LastTime,'0')='0') ) ") != std::string::npos);
         ExpectStatus(kCream, Utf8(texts::kSetupDone));
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_success"));
@@ -141,7 +168,7 @@ private slots:
             Failure("CREATE TRIGGER", 2714, "There is already an object named 'Clock_Insert'."));
         Choose(kOrlest, 0, 0, "60");
         RunSetup();
-        QCOMPARE(FServer->Batches().size(), std::size_t(3));
+        QCOMPARE(FServer->Batches().size(), std::size_t(4));  // the check found nothing missing
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
         QCOMPARE(
             ShownLines(FWindow->lbMessage),
@@ -189,9 +216,9 @@ private slots:
         Choose(0, target, kind, "75");
         RunSetup();
         if (script) {
-            const iot::TScriptTemplates templates;
-            QCOMPARE(Texts(FServer->Batches()), iot::SplitScriptBatches(iot::ComposeLinkScript(
-                                                    *script, "BioStar", 75, templates)));
+            QCOMPARE(Texts(FServer->Batches()),
+                     CheckThenLink(*script,
+                                   iot::ComposeLinkScript(*script, "BioStar", 75, Templates())));
             ExpectStatus(kCream, Utf8(texts::kSetupDone));
         } else {
             QVERIFY(FServer->Batches().empty());
@@ -214,9 +241,10 @@ private slots:
         QFETCH(QString, interval);
         Choose(0, 2, 1, interval);
         RunSetup();
-        const iot::TScriptTemplates templates;
-        const auto expected = iot::SplitScriptBatches(iot::ComposeLinkScript(
-            TScriptId::qrToosunToQuilbetBoofe, "BioStar", std::nullopt, templates));
+        const auto expected =
+            CheckThenLink(TScriptId::qrToosunToQuilbetBoofe,
+                          iot::ComposeLinkScript(TScriptId::qrToosunToQuilbetBoofe, "BioStar",
+                                                 std::nullopt, Templates()));
         QCOMPARE(Texts(FServer->Batches()), expected);
         for (const auto& batch : expected) QVERIFY(batch.find("DateDiff(ss") == std::string::npos);
         ExpectStatus(kCream, Utf8(texts::kSetupDone));
@@ -239,6 +267,55 @@ private slots:
         RunSetup();
         QVERIFY(FServer->Batches().empty());
         ExpectStatus(kPink, Utf8(texts::kSettingsNotSaved));
+    }
+
+    // ---- the check of what the link uses
+
+    void setupWithSomethingMissingSendsOnlyTheCheck_data() {
+        QTest::addColumn<TRows>("rows");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("screenshot");
+        QTest::newRow("product function")
+            << TRows{{"F", "Meldane", "str_GetShortTime", std::nullopt}}
+            << QStringList{Utf8(texts::kMissingFunction) + " Meldane.dbo.str_GetShortTime"}
+            << QString();
+        QTest::newRow("one of each kind")
+            << TRows{{"D", "Quilbet", std::nullopt, std::nullopt},
+                     {"T", "BioStar", "TB_EVENT_LOG", std::nullopt},
+                     {"C", "Meldane", "tbl_IO", "Type"},
+                     {"F", "Meldane", "Str_MiladiToShamsiStr", std::nullopt}}
+            << QStringList{Utf8(texts::kMissingDatabase) + " Quilbet",
+                           Utf8(texts::kMissingTable) + " BioStar.dbo.TB_EVENT_LOG",
+                           Utf8(texts::kMissingColumn) + " Meldane.dbo.tbl_IO.Type",
+                           Utf8(texts::kMissingFunction) + " Meldane.dbo.Str_MiladiToShamsiStr"}
+            << QStringLiteral("setup_missing_objects");
+    }
+
+    void setupWithSomethingMissingSendsOnlyTheCheck() {
+        QFETCH(TRows, rows);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, screenshot);
+        FServer->AnswerWhen(MissingObjects(rows));
+        Choose(0, 0, 0, "60");
+        RunSetup();
+        QCOMPARE(Texts(FServer->Batches()),
+                 (std::vector<std::string>{iot::test::ExpectedBatches("setup_BioStar_SMS_60")[0]}));
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(ShownLines(FWindow->lbMessage), QStringList{Utf8(texts::kSetupMissing)} + lines);
+        if (!screenshot.isEmpty()) iot::test::SaveScreenshot(FWindow.get(), screenshot);
+        // The choices are saved all the same, as for any other set-up that installs nothing.
+        const iot::TSettingsFile settings(FDir->SettingsPath());
+        QCOMPARE(settings.ReadString("IO", "Between2Cart", ""), std::string("60"));
+    }
+
+    void setupWhoseCheckFailsInstallsNothing() {
+        FServer->FailWhen(Failure(kCheck, 229, "The SELECT permission was denied."));
+        Choose(0, 1, 1, "60");
+        RunSetup();
+        QCOMPARE(FServer->Batches().size(), std::size_t(1));
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 (QStringList{Utf8(texts::kSetupError), "The SELECT permission was denied."}));
     }
 
     // ---- removal of the device software's users
@@ -339,10 +416,12 @@ private slots:
         Choose(0, target, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         WaitForTransfer();
-        const iot::TScriptTemplates templates;
-        const std::string expected = iot::ComposeTransfer(script, "BioStar", templates);
+        const std::string expected = iot::ComposeTransfer(script, "BioStar", Templates());
         QVERIFY(expected.starts_with("use [BioStar] \r\n"));
-        QCOMPARE(Texts(FServer->Batches()), std::vector<std::string>{expected});
+        // The read-only check of what the transfer uses comes first.
+        QCOMPARE(Texts(FServer->Batches()),
+                 (std::vector<std::string>{iot::NeedsCheckOf(script, "BioStar", Templates()),
+                                           expected}));
         if (script == TScriptId::Transfer_BioStar_Meldane)
             QCOMPARE(Texts(FServer->Batches()), iot::test::ExpectedBatches("transfer_BioStar_SMS"));
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
@@ -358,13 +437,13 @@ private slots:
 
     void transferFailureIsRed() {
         QFETCH(int, statementsBefore);
-        FServer->FailWhen(Failure("TB_EVENT_LOG", 547,
+        FServer->FailWhen(Failure(kTransferReads, 547,
                                   "The INSERT statement conflicted with a constraint.", {},
                                   statementsBefore));
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         const auto states = WaitForTransfer();
-        QCOMPARE(FServer->Batches().size(), std::size_t(1));
+        QCOMPARE(FServer->Batches().size(), std::size_t(2));
         QVERIFY(!states.sawGreen);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
@@ -373,8 +452,24 @@ private slots:
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_failure"));
     }
 
+    void transferWithAMissingTableDoesNotStart() {
+        FServer->AnswerWhen(MissingObjects({{"T", "Meldane", "tbl_IO", std::nullopt}}));
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        QCOMPARE(Texts(FServer->Batches()),
+                 (std::vector<std::string>{iot::test::ExpectedBatches("transfer_BioStar_SMS")[0]}));
+        QVERIFY(!FWindow->Timer1->isActive());
+        QVERIFY(FWindow->BitBtn3->isEnabled());
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 (QStringList{Utf8(texts::kTransferMissing),
+                              Utf8(texts::kMissingTable) + " Meldane.dbo.tbl_IO"}));
+    }
+
     void transferKeepsTheWindowResponsive() {
-        FServer->DelayWhen("TB_EVENT_LOG", 3s);
+        FServer->DelayWhen(kTransferReads, 3s);
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         // At once: the waiting text in black, the ticker running, the commands held back.
@@ -395,10 +490,10 @@ private slots:
     }
 
     void closingDuringATransferCancelsIt() {
-        FServer->DelayWhen("TB_EVENT_LOG", 120s);
+        FServer->DelayWhen(kTransferReads, 120s);
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
-        QTRY_COMPARE(FServer->Batches().size(), std::size_t(1));
+        QTRY_COMPARE(FServer->Batches().size(), std::size_t(2));
         QVERIFY(FWindow->close());
         QVERIFY(!FWindow->DMMain());
         QTRY_VERIFY(FServer->Attentions() >= 1);

@@ -1,0 +1,200 @@
+#include "app/LinksWindow.h"
+
+#include "app/Captions.h"
+#include "app/Fonts.h"
+#include "app/RtlMessageDlg.h"
+#include "links/ReviewScript.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace iot::app {
+
+namespace {
+
+constexpr int kClientWidth = 620;
+constexpr int kClientHeight = 380;
+constexpr int kLinkRole = Qt::UserRole;
+
+QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
+QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+template <class TWidget>
+TWidget* Named(TWidget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+}  // namespace
+
+TFrmLinks::TFrmLinks(TLinksWindowInput input, const TScriptTemplates& templates,
+                     TBatchRunner& runner, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      FInput(std::move(input)),
+      FTemplates(templates),
+      FRunner(runner) {
+    setObjectName(QStringLiteral("FrmLinks"));
+    setWindowTitle(FromUtf8(texts::kFrmLinksCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(FormFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    CreateControls();
+    Refresh();
+}
+
+void TFrmLinks::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    tvLinks = Named(new QTreeWidget(this), "tvLinks");
+    tvLinks->setHeaderLabels({FromUtf8(texts::kColumnLink), FromUtf8(texts::kColumnTable),
+                              FromUtf8(texts::kColumnTarget), FromUtf8(texts::kColumnState),
+                              FromUtf8(texts::kColumnCreated)});
+    tvLinks->setRootIsDecorated(false);
+    tvLinks->setItemsExpandable(false);
+    tvLinks->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvLinks->header()->setStretchLastSection(true);
+    connect(tvLinks, &QTreeWidget::itemSelectionChanged, this,
+            [this] { BitBtnRemove->setEnabled(SelectedLink() != nullptr); });
+    layout->addWidget(tvLinks, 1);
+
+    Shape_Status = Named(new TShape(kCream, this), "Shape_Status");
+    Shape_Status->setFixedHeight(48);
+    auto* statusLayout = new QHBoxLayout(Shape_Status);
+    statusLayout->setContentsMargins(6, 4, 6, 4);
+    lbStatus = Named(new QLabel(QStringLiteral("."), Shape_Status), "lbStatus");
+    lbStatus->setTextFormat(Qt::PlainText);
+    lbStatus->setWordWrap(true);
+    lbStatus->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    statusLayout->addWidget(lbStatus);
+    layout->addWidget(Shape_Status);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtnRemove = Named(CommandButton(texts::kButtonRemoveLink, QStyle::SP_TrashIcon, {}, this),
+                         "BitBtnRemove");
+    BitBtnSave =
+        Named(CommandButton(texts::kButtonSaveScript, QStyle::SP_DialogSaveButton, {}, this),
+              "BitBtnSave");
+    BitBtnClose = Named(CommandButton(texts::kButtonClose, QStyle::SP_DialogCloseButton, {}, this),
+                        "BitBtnClose");
+    for (QPushButton* button : {BitBtnRemove, BitBtnSave, BitBtnClose}) {
+        button->setMinimumSize(120, 36);
+        button->setAutoDefault(false);
+    }
+    buttons->addWidget(BitBtnRemove);
+    buttons->addWidget(BitBtnSave);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnClose);
+    layout->addLayout(buttons);
+    connect(BitBtnRemove, &QPushButton::clicked, this, &TFrmLinks::BitBtnRemoveClick);
+    connect(BitBtnSave, &QPushButton::clicked, this, &TFrmLinks::BitBtnSaveClick);
+    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFrmLinks::Refresh() {
+    tvLinks->clear();
+    FLinks.clear();
+    for (const QString& database : FInput.databases) {
+        AddDatabase(ListInstalledLinks(database.toStdString(), FTemplates, FRunner.Connection()));
+    }
+    tvLinks->expandAll();
+    BitBtnRemove->setEnabled(false);
+}
+
+void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
+    auto* database = new QTreeWidgetItem(tvLinks, {FromStd(listed.database)});
+    database->setFlags(Qt::ItemIsEnabled);
+    QFont bold = database->font(0);
+    bold.setBold(true);
+    database->setFont(0, bold);
+    if (listed.unreadable) {
+        AddLine(database, texts::kDatabaseUnreadable)->setToolTip(0, FromStd(*listed.unreadable));
+        return;
+    }
+    if (listed.links.empty()) AddLine(database, texts::kNoLinksInstalled);
+    for (const TInstalledLink& link : listed.links) {
+        const QString target = link.target && *link.target < FInput.targetNames.size()
+                                   ? FInput.targetNames[*link.target]
+                                   : FromUtf8(texts::kTargetUnknown);
+        auto* item = new QTreeWidgetItem(
+            database, {FromStd(link.trigger), FromStd(link.schema + "." + link.table), target,
+                       FromUtf8(link.enabled ? texts::kLinkEnabled : texts::kLinkDisabled),
+                       FromStd(link.created)});
+        item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
+        FLinks.push_back(link);
+    }
+}
+
+QTreeWidgetItem* TFrmLinks::AddLine(QTreeWidgetItem* parent, const char* text) {
+    auto* line = new QTreeWidgetItem(parent, {FromUtf8(text)});
+    line->setFlags(Qt::ItemIsEnabled);
+    line->setFirstColumnSpanned(true);
+    return line;
+}
+
+const TInstalledLink* TFrmLinks::SelectedLink() const {
+    const QList<QTreeWidgetItem*> selected = tvLinks->selectedItems();
+    if (selected.size() != 1) return nullptr;
+    const QVariant index = selected.front()->data(0, kLinkRole);
+    return index.isValid() ? &FLinks.at(index.toInt()) : nullptr;
+}
+
+void TFrmLinks::BitBtnRemoveClick() {
+    const TInstalledLink* selected = SelectedLink();
+    if (!selected) return;
+    const TInstalledLink link = *selected;
+    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmLinkRemoval).arg(FromStd(FullName(link))),
+                      mbOK | mbCancel, TMsgDlgType::mtWarning) == mrCancel) {
+        return;
+    }
+    ShowStatus(RemoveInstalledLink(link, FTemplates, FRunner));
+    Refresh();
+}
+
+void TFrmLinks::BitBtnSaveClick() {
+    std::vector<std::string> header = FInput.header;
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    header.push_back((FromUtf8(texts::kScriptDate) + " " + now).toStdString());
+    const TReviewScript script = ComposeReviewScript(FInput.choice, header, FTemplates);
+    if (script.refusal) {
+        ShowStatus({false, *script.refusal});
+        return;
+    }
+
+    QFileDialog dialog(this, FromUtf8(texts::kSaveScriptTitle));
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(FromUtf8(texts::kSqlFiles));
+    dialog.setDefaultSuffix(QStringLiteral("sql"));
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(QString::fromUtf8(ScriptName(script.script).data(),
+                                        static_cast<qsizetype>(ScriptName(script.script).size())) +
+                      QStringLiteral(".sql"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+
+    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().front());
+    const bool saved = SaveScript(path, script.text);
+    ShowStatus(
+        {saved,
+         FromUtf8(saved ? texts::kScriptSaved : texts::kScriptNotSaved).arg(path).toStdString()});
+}
+
+bool TFrmLinks::SaveScript(const QString& path, const std::string& text) {
+    // All or nothing: a file cut short by a full disk would install half a link when run.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const qint64 size = static_cast<qint64>(text.size());
+    return file.write(text.data(), size) == size && file.commit();
+}
+
+void TFrmLinks::ShowStatus(const TStatus& status) {
+    Shape_Status->SetBrushColor(status.success ? kCream : kPink);
+    lbStatus->setText(ShownAsLines(status.text));
+}
+
+}  // namespace iot::app

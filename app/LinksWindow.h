@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/Controls.h"
+#include "data/BatchRunner.h"
+#include "links/InstalledLinks.h"
+#include "links/ScriptCatalogue.h"
+#include "links/SetupCommand.h"
+#include "links/Status.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+namespace iot::app {
+
+// What the main window hands to the window of the installed links.
+struct TLinksWindowInput {
+    QStringList databases;            // the device databases of the main window's list
+    QStringList targetNames;          // the products, by target index
+    TLinkChoice choice;               // the main window's current choice, for the saved script
+    std::vector<std::string> header;  // how that choice reads, a line each
+};
+
+// The link triggers installed in every device database of the list, each removable after a
+// confirmation, and the set-up's script of the current choice saved for review. It runs its
+// batches on the main window's connection; the main window takes no input while it is open.
+class TFrmLinks : public QDialog {
+    Q_OBJECT
+
+public:
+    TFrmLinks(TLinksWindowInput input, const TScriptTemplates& templates, TBatchRunner& runner,
+              QWidget* parent);
+
+    QTreeWidget* tvLinks;
+    TShape* Shape_Status;
+    QLabel* lbStatus;
+    QPushButton* BitBtnRemove;
+    QPushButton* BitBtnSave;
+    QPushButton* BitBtnClose;
+
+public slots:
+    void Refresh();
+    void BitBtnRemoveClick();
+    void BitBtnSaveClick();
+
+private:
+    void CreateControls();
+    void AddDatabase(const TDatabaseLinks& listed);
+    QTreeWidgetItem* AddLine(QTreeWidgetItem* parent, const char* text);
+    const TInstalledLink* SelectedLink() const;
+    void ShowStatus(const TStatus& status);
+    bool SaveScript(const QString& path, const std::string& text);
+
+    TLinksWindowInput FInput;
+    const TScriptTemplates& FTemplates;
+    TBatchRunner& FRunner;
+    std::vector<TInstalledLink> FLinks;  // the items hold their index here
+};
+
+}  // namespace iot::app

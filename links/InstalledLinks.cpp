@@ -1,0 +1,102 @@
+#include "InstalledLinks.h"
+
+#include "CommandTexts.h"
+#include "Selectors.h"
+
+#include "data/Query.h"
+#include "data/SysUtil.h"
+#include "data/TextUtil.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace iot {
+namespace {
+
+constexpr std::string_view kCreateTrigger = "CREATE TRIGGER [dbo].[";
+
+// The listing names the database in several places; a name that itself holds the placeholder
+// must not be replaced again, so the search goes on after each replacement.
+std::string WithEveryPlaceholder(std::string sql, std::string_view placeholder,
+                                 std::string_view replacement) {
+    for (std::size_t at = sql.find(placeholder); at != std::string::npos;
+         at = sql.find(placeholder, at + replacement.size())) {
+        sql.replace(at, placeholder.size(), replacement);
+    }
+    return sql;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+
+std::string Field(const TRow& row, std::size_t index) {
+    return index < row.size() && row[index] ? *row[index] : std::string();
+}
+
+std::optional<int> TargetOf(const TRow& row) {
+    const std::string target = Field(row, 3);
+    if (target.size() != 1 || target[0] < '0' || target[0] > '2') return std::nullopt;
+    return target[0] - '0';
+}
+
+}  // namespace
+
+std::vector<std::string> LinkTriggerNames(const TScriptTemplates& templates) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kScriptCount; ++i) {
+        const auto id = static_cast<TScriptId>(i);
+        if (FactsOf(id).role != TScriptRole::kLink) continue;
+        const std::string& text = templates.Template(id);
+        for (std::size_t at = text.find(kCreateTrigger); at != std::string::npos;
+             at = text.find(kCreateTrigger, at + 1)) {
+            const std::size_t start = at + kCreateTrigger.size();
+            const std::string name = text.substr(start, text.find(']', start) - start);
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    }
+    return names;
+}
+
+TDatabaseLinks ListInstalledLinks(std::string_view database, const TScriptTemplates& templates,
+                                  TConnection& connection) {
+    TDatabaseLinks listed{std::string(database), std::nullopt, {}};
+    const std::string sql = WithEveryPlaceholder(templates.Template(TScriptId::qrInstalledLinks),
+                                                 "1=1", QuoteName(database));
+    const TQueryResult answer = connection.Query(sql, TQuery::kCommandTimeoutSeconds);
+    if (!answer.outcome.ok) {
+        listed.unreadable = answer.outcome.error;
+        return listed;
+    }
+    const std::vector<std::string> names = LinkTriggerNames(templates);
+    for (const TRow& row : answer.rows) {
+        const std::string trigger = Field(row, 2);
+        const bool isLink = std::any_of(names.begin(), names.end(),
+                                        [&](const std::string& n) { return SameName(n, trigger); });
+        if (!isLink) continue;
+        listed.links.push_back({listed.database, Field(row, 1), Field(row, 0), trigger,
+                                TargetOf(row), Field(row, 4) == "1", Field(row, 5)});
+    }
+    return listed;
+}
+
+TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
+                            TBatchRunner& runner) {
+    try {
+        std::string sql = templates.Template(TScriptId::qrDropLink);
+        // Without "GO" the selector and the drop go as one batch: the drop can only run in the
+        // database the link was listed in.
+        // The name first: the selector's placeholder stands before it, whatever the name holds.
+        ReplaceInQuerySql(sql, "3=3", QuoteName(link.schema) + "." + QuoteName(link.trigger));
+        ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(link.database));
+        runner.RunScriptBatches(sql);
+    } catch (const std::exception&) {
+        return {false, texts::kLinkRemovalError};
+    }
+    return StatusOfRun(runner.ErrorLog(), std::string(texts::kLinkRemoved) + " " + FullName(link),
+                       texts::kLinkRemovalError);
+}
+
+std::string FullName(const TInstalledLink& link) {
+    return link.database + "." + link.schema + "." + link.trigger;
+}
+
+}  // namespace iot

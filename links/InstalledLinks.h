@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ScriptCatalogue.h"
+#include "Status.h"
+
+#include "data/BatchRunner.h"
+#include "data/Connection.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iot {
+
+// A link trigger as the device database's catalog shows it.
+struct TInstalledLink {
+    std::string database;
+    std::string schema;
+    std::string table;
+    std::string trigger;
+    std::optional<int> target;  // the product its text writes to: 0 SMS, 1 school, 2 buffet
+    bool enabled = false;
+    std::string created;  // "yyyy-mm-dd hh:mi:ss"
+};
+
+// The link triggers of one device database, or why its catalog could not be read.
+struct TDatabaseLinks {
+    std::string database;
+    std::optional<std::string> unreadable;  // what the server said
+    std::vector<TInstalledLink> links;
+};
+
+// The names of the triggers that the link scripts create, each once.
+std::vector<std::string> LinkTriggerNames(const TScriptTemplates& templates);
+
+// Reads the catalog of `database` only: it changes nothing, not even the connection's database.
+TDatabaseLinks ListInstalledLinks(std::string_view database, const TScriptTemplates& templates,
+                                  TConnection& connection);
+
+// Drops the trigger in its database, as one batch, and says how it went.
+TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
+                            TBatchRunner& runner);
+
+// "BioStar.dbo.Clock_Insert": the name the user reads.
+std::string FullName(const TInstalledLink& link);
+
+}  // namespace iot

@@ -1,0 +1,138 @@
+#include "LinkNeeds.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+namespace iot {
+namespace {
+
+// Where a table or function lives: the device database chosen on the window, or a product's.
+constexpr char kDevice[] = "";
+constexpr char kSms[] = "Meldane";
+constexpr char kSchool[] = "Quilbet";
+
+// A table with the columns a script reads or writes, blank-separated. A table that the script
+// creates when it is missing is not needed itself, but one that is there must have the columns.
+struct TTableUse {
+    const char* database;
+    const char* table;
+    const char* columns;
+    bool createdWhenMissing = false;
+};
+
+constexpr TTableUse kEventLog{kDevice, "TB_EVENT_LOG", "nDateTime nUserId nReaderIdn"};
+constexpr TTableUse kToosunLogs{kDevice, "TblLogs", "DateTime UserId DevID"};
+constexpr TTableUse kClockRecords{kDevice, "tbl_ClockRecord",
+                                  "Clock_BarCode Clock_BRdrCode Clock_BDate Clock_BTime"};
+constexpr TTableUse kStaging{kDevice, "ClockRecord", "Id Device Card Date Time", true};
+
+constexpr char kIoColumns[] =
+    "Device Kart Member_Ref xDate xTime Type TransferDate xDelete User_Ref";
+constexpr TTableUse kMembers{kSms, "SMS_Member", "Member_ID MemberCode Disable"};
+constexpr TTableUse kSmsIo{kSms, "tbl_IO", kIoColumns};
+// The Clock 6000 link runs in the SMS product's own database and reads its last times by name.
+constexpr TTableUse kLocalMembers{kDevice, "SMS_Member", "Member_ID MemberCode Disable"};
+constexpr TTableUse kLocalIo{kDevice, "tbl_IO", kIoColumns};
+constexpr TTableUse kSmsLastTimes{kSms, "tbl_IO", "Member_Ref xDate xTime"};
+
+constexpr TTableUse kStudents{kSchool, "Ans_Student", "Student_ID KartNumber Disable OutputDate"};
+constexpr TTableUse kEnrolled{kSchool, "Ans_Student", "Student_ID KartNumber OutputDate"};
+constexpr TTableUse kActiveStudents{kSchool, "Ans_Student", "Student_ID KartNumber Disable"};
+constexpr TTableUse kSchoolIo{kSchool, "Ans_IO",
+                              "Device Kart Student_Ref xDate xTime Type TransferDate xDelete "
+                              "User_Ref"};
+constexpr TTableUse kBuffetIo{kSchool, "Ans_BoofeIO",
+                              "Device Kart Student_Ref xDate xTime TransferDate xDelete User_Ref"};
+
+constexpr const char* kFunctions[] = {"str_GetShortTime", "Str_MiladiToShamsiStr"};
+
+// Each link and transfer: the tables it uses, and the product database whose two functions it
+// calls (none for the Clock 6000 link, which builds its short time itself).
+struct TScriptUse {
+    TScriptId script;
+    std::array<const TTableUse*, 4> tables;
+    const char* functionsOf;
+};
+
+const TScriptUse kUses[] = {
+    {TScriptId::qrBioStarToMeldane, {&kEventLog, &kMembers, &kSmsIo}, kSms},
+    {TScriptId::qrToosunToMeldane, {&kToosunLogs, &kMembers, &kSmsIo}, kSms},
+    {TScriptId::qrClockToTorvisk,
+     {&kClockRecords, &kLocalMembers, &kLocalIo, &kSmsLastTimes},
+     nullptr},
+    {TScriptId::qrElmosanatToMeldane, {&kStaging, &kMembers, &kSmsIo}, kSms},
+    {TScriptId::qrBioStarToQuilbet, {&kEventLog, &kStudents, &kSchoolIo}, kSchool},
+    {TScriptId::qrToosunToQuilbet, {&kToosunLogs, &kEnrolled, &kSchoolIo}, kSchool},
+    {TScriptId::qrElmoSanatToQuilbet, {&kStaging, &kEnrolled, &kSchoolIo}, kSchool},
+    {TScriptId::qrToosunToQuilbetBoofe, {&kToosunLogs, &kEnrolled, &kBuffetIo}, kSchool},
+    {TScriptId::Transfer_BioStar_Meldane, {&kEventLog, &kMembers, &kSmsIo}, kSms},
+    {TScriptId::Transfer_BioStar_Quilbet, {&kEventLog, &kActiveStudents, &kSchoolIo}, kSchool},
+};
+
+class TNeedList {
+public:
+    explicit TNeedList(std::string_view deviceDatabase) : FDevice(deviceDatabase) {}
+
+    void AddDatabase(const char* database) {
+        const std::string name = Resolved(database);
+        const bool listed = std::any_of(FDatabases.begin(), FDatabases.end(),
+                                        [&](const TNeed& need) { return need.database == name; });
+        if (!listed) FDatabases.push_back({TNeedKind::kDatabase, name, {}, {}});
+    }
+
+    void AddTable(const TTableUse& use) {
+        const std::string database = Resolved(use.database);
+        if (!use.createdWhenMissing)
+            FObjects.push_back({TNeedKind::kTable, database, use.table, {}});
+        std::istringstream columns(use.columns);
+        for (std::string column; columns >> column;)
+            FObjects.push_back({TNeedKind::kColumn, database, use.table, column});
+    }
+
+    void AddFunction(const char* database, const char* function) {
+        FObjects.push_back({TNeedKind::kFunction, database, function, {}});
+    }
+
+    std::vector<TNeed> Needs() && {
+        FDatabases.insert(FDatabases.end(), FObjects.begin(), FObjects.end());
+        return std::move(FDatabases);
+    }
+
+private:
+    std::string Resolved(const char* database) const {
+        return *database ? std::string(database) : FDevice;
+    }
+
+    std::string FDevice;
+    std::vector<TNeed> FDatabases;
+    std::vector<TNeed> FObjects;
+};
+
+}  // namespace
+
+std::vector<TNeed> NeedsOf(TScriptId id, std::string_view deviceDatabase) {
+    const auto* use = std::find_if(std::begin(kUses), std::end(kUses),
+                                   [id](const TScriptUse& u) { return u.script == id; });
+    if (use == std::end(kUses)) return {};
+    TNeedList list(deviceDatabase);
+    list.AddDatabase(kDevice);
+    for (const TTableUse* table : use->tables) {
+        if (!table) continue;
+        list.AddDatabase(table->database);
+        list.AddTable(*table);
+    }
+    if (use->functionsOf) {
+        list.AddDatabase(use->functionsOf);
+        for (const char* function : kFunctions) list.AddFunction(use->functionsOf, function);
+    }
+    return std::move(list).Needs();
+}
+
+std::string FullName(const TNeed& need) {
+    if (need.kind == TNeedKind::kDatabase) return need.database;
+    const std::string object = need.database + ".dbo." + need.object;
+    return need.kind == TNeedKind::kColumn ? object + "." + need.column : object;
+}
+
+}  // namespace iot

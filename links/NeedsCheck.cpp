@@ -1,0 +1,69 @@
+#include "NeedsCheck.h"
+
+#include "CommandTexts.h"
+#include "Selectors.h"
+
+#include "data/Query.h"
+#include "data/SysUtil.h"
+#include "data/TextUtil.h"
+
+namespace iot {
+namespace {
+
+constexpr const char* kKindCodes[] = {"D", "T", "C", "F"};
+constexpr const char* kKindWords[] = {texts::kMissingDatabase, texts::kMissingTable,
+                                      texts::kMissingColumn, texts::kMissingFunction};
+
+std::string Literal(const std::string& text) { return text.empty() ? "NULL" : QuoteString(text); }
+
+std::string ListedRow(std::size_t seq, const TNeed& need) {
+    return "        UNION ALL SELECT " + std::to_string(seq) + ", " +
+           QuoteString(kKindCodes[static_cast<int>(need.kind)]) + ", " + Literal(need.database) +
+           ", " + Literal(need.object) + ", " + Literal(need.column);
+}
+
+std::string Field(const TRow& row, std::size_t index) {
+    return index < row.size() && row[index] ? *row[index] : std::string();
+}
+
+// The line of the status area that names one missing object, as the server returned it.
+std::string MissingLine(const TRow& row) {
+    const std::string code = Field(row, 0);
+    std::size_t kind = 0;
+    while (kind + 1 < std::size(kKindCodes) && code != kKindCodes[kind]) ++kind;
+    const TNeed need{static_cast<TNeedKind>(kind), Field(row, 1), Field(row, 2), Field(row, 3)};
+    return std::string(kKindWords[kind]) + " " + FullName(need);
+}
+
+}  // namespace
+
+std::string ComposeNeedsCheck(const std::vector<TNeed>& needs, const TScriptTemplates& templates) {
+    std::string rows;
+    for (std::size_t i = 0; i < needs.size(); ++i)
+        rows += (i ? "\r\n" : "") + ListedRow(i + 1, needs[i]);
+    std::string sql = templates.Template(TScriptId::qrMissingObjects);
+    ReplaceInQuerySql(sql, "1=1", rows);
+    // Trimmed, as the batch runner sends a script's first batch.
+    return std::string(TrimView(sql));
+}
+
+std::string NeedsCheckOf(TScriptId id, std::string_view deviceDatabase,
+                         const TScriptTemplates& templates) {
+    const std::vector<TNeed> needs = NeedsOf(id, deviceDatabase);
+    return needs.empty() ? std::string() : ComposeNeedsCheck(needs, templates);
+}
+
+TStatus CheckNeeds(TScriptId id, std::string_view deviceDatabase, const TScriptTemplates& templates,
+                   TConnection& connection, const TNeedsTexts& texts) {
+    const std::string check = NeedsCheckOf(id, deviceDatabase, templates);
+    if (check.empty()) return {true, {}};
+    const TQueryResult answer = connection.Query(check, TQuery::kCommandTimeoutSeconds);
+    if (!answer.outcome.ok)
+        return {false, std::string(texts.failure) + "\r\n" + answer.outcome.error};
+    if (answer.rows.empty()) return {true, {}};
+    std::string text(texts.heading);
+    for (const TRow& row : answer.rows) text += "\r\n" + MissingLine(row);
+    return {false, text};
+}
+
+}  // namespace iot

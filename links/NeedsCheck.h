@@ -1,0 +1,35 @@
+#pragma once
+
+#include "LinkNeeds.h"
+#include "ScriptCatalogue.h"
+#include "Status.h"
+
+#include "data/Connection.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iot {
+
+// The read-only batch that answers, for each of `needs` the server lacks, one row: kind (D, T, C
+// or F), database, object, column.
+std::string ComposeNeedsCheck(const std::vector<TNeed>& needs, const TScriptTemplates& templates);
+
+// The check batch for `id` run in `deviceDatabase`; empty when the script needs nothing.
+std::string NeedsCheckOf(TScriptId id, std::string_view deviceDatabase,
+                         const TScriptTemplates& templates);
+
+// What the command leaves in the status area when something is missing.
+struct TNeedsTexts {
+    std::string_view heading;  // before the list of what is missing
+    std::string_view failure;  // before the server's message when the check itself fails
+};
+
+// Runs the check of `id` on `connection`. Success, with no text, when everything is there;
+// otherwise `texts.heading` and one line per missing object, or `texts.failure` and the
+// server's message when the check could not be run.
+TStatus CheckNeeds(TScriptId id, std::string_view deviceDatabase, const TScriptTemplates& templates,
+                   TConnection& connection, const TNeedsTexts& texts);
+
+}  // namespace iot

@@ -1,0 +1,35 @@
+#include "ReviewScript.h"
+
+#include "data/TextUtil.h"
+
+#include <algorithm>
+
+namespace iot {
+namespace {
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// A header line stays one comment line, whatever it holds.
+std::string CommentLine(std::string_view text) {
+    std::string line(text);
+    std::replace_if(line.begin(), line.end(), IsBlankChar, ' ');
+    return "-- " + line + "\r\n";
+}
+
+}  // namespace
+
+TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<std::string>& header,
+                                  const TScriptTemplates& templates) {
+    const TChosenLink link = ComposeChosenLink(choice, templates);
+    if (link.refusal) return {link.refusal, {}, {}};
+    std::string text = kUtf8Bom;
+    for (const std::string& line : header) text += CommentLine(line);
+    for (const std::string& batch : SetupBatches(link, choice.database, templates)) {
+        // Cut again at its "GO" lines, the file gives back the very batches that were sent.
+        text += batch.ends_with("\n") ? batch : batch + "\r\n";
+        text += "GO\r\n";
+    }
+    return {std::nullopt, link.script, std::move(text)};
+}
+
+}  // namespace iot

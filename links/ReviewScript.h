@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ScriptCatalogue.h"
+#include "SetupCommand.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iot {
+
+// A file that holds what the set-up would send for a choice, for review or to run by hand.
+struct TReviewScript {
+    std::optional<std::string> refusal;  // why there is nothing to send for the choice
+    TScriptId script{};                  // the link whose batches the text holds
+    std::string text;
+};
+
+// UTF-8 (with its byte order mark, for the tools that guess otherwise), CR LF line ends: the
+// header lines as comments, then every batch the set-up would send, each followed by a "GO"
+// line. Composing reads nothing and changes nothing, on the server or in the settings.
+TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<std::string>& header,
+                                  const TScriptTemplates& templates);
+
+}  // namespace iot

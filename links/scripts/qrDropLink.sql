@@ -1,0 +1,2 @@
+1=1
+DROP TRIGGER 3=3

@@ -1,0 +1,18 @@
+-- The insert triggers of one device database, each with the schema and name of its table, the
+-- product its text writes to (0 SMS, 1 school, 2 school buffet; NULL when the text names none or
+-- cannot be read), whether it is enabled and when it was created. Read from that database's
+-- catalog by three-part names, so that the connection stays in its own database.
+SELECT Tables.name AS TableName, Schemas.name AS SchemaName, Triggers.name AS TriggerName,
+    CASE
+        WHEN UPPER(Modules.definition) LIKE N'%ANS[_]BOOFEIO%' THEN 2
+        WHEN UPPER(Modules.definition) LIKE N'%QUILBET.%' THEN 1
+        WHEN UPPER(Modules.definition) LIKE N'%MELDANE.%' THEN 0
+    END AS Target,
+    CASE WHEN Triggers.is_disabled = 0 THEN 1 ELSE 0 END AS Enabled,
+    CONVERT(nvarchar(19), Triggers.create_date, 120) AS Created
+FROM 1=1.sys.triggers AS Triggers
+    JOIN 1=1.sys.objects AS Tables ON Tables.object_id = Triggers.parent_id
+    JOIN 1=1.sys.schemas AS Schemas ON Schemas.schema_id = Tables.schema_id
+    LEFT JOIN 1=1.sys.sql_modules AS Modules ON Modules.object_id = Triggers.object_id
+WHERE Triggers.parent_class = 1
+ORDER BY Tables.name, Triggers.name
