@@ -25,6 +25,9 @@ constexpr int kLinkRole = Qt::UserRole;
 QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// A date and time reads left to right whatever the window's direction.
+QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 template <class TWidget>
 TWidget* Named(TWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -124,7 +127,7 @@ void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
         auto* item = new QTreeWidgetItem(
             database, {FromStd(link.trigger), FromStd(link.schema + "." + link.table), target,
                        FromUtf8(link.enabled ? texts::kLinkEnabled : texts::kLinkDisabled),
-                       FromStd(link.created)});
+                       LeftToRight(FromStd(link.created))});
         item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
         FLinks.push_back(link);
     }

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -98,7 +100,12 @@ void TDialogAnswerer::Act(QWidget* dialog, const TAnswer& answer) {
             return;
         case TAction::SaveAs:
             if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-                files->selectFile(answer.caption);
+                // As a user does it: the folder, then the name typed into its field.
+                const QFileInfo path(answer.caption);
+                files->setDirectory(path.absolutePath());
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(path.fileName());
                 static_cast<QDialog*>(files)->accept();  // public there
                 return;
             }

@@ -476,7 +476,8 @@ private slots:
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferWaitDots));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), QColor(Qt::black));
         QVERIFY(FWindow->Timer1->isActive());
-        for (QPushButton* button : {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3}) {
+        for (QPushButton* button :
+             {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3, FWindow->BitBtn4}) {
             QVERIFY(!button->isEnabled());
         }
         // The ticker animates while the server still works.

@@ -69,6 +69,7 @@ private slots:
         row("Label5", "GroupBox1", {149, 163, -1, -1});
         row("EdtBetweenEachCart", "GroupBox1", {107, 161, 36, 21});
         row("Label6", "GroupBox1", {41, 171, -1, -1});
+        row("BitBtn4", "GroupBox1", {16, 20, 146, 24});
         row("Panel1", "GroupBox1", {48, 187, 291, 107});
         row("Shape_Suprema", "Panel1", {8, 5, 279, 54});
         row("lbMessageArea", "Panel1", {11, 10, 272, 44});  // lbMessage scrolls in it
@@ -117,6 +118,7 @@ private slots:
         row("lbSuprema_Transfer_Msg", ".");
         row("BitBtn3", texts::kBitBtn3);
         row("BitBtn2", texts::kBitBtn2);
+        row("BitBtn4", texts::kBitBtn4);
     }
 
     void captionsAsDesigned() {
@@ -166,6 +168,19 @@ private slots:
         QCOMPARE(FWindow->Panel1->frameShadow(), QFrame::Sunken);
     }
 
+    // The links window's button stands where the group had room: it covers no other control.
+    void linksButtonCoversNothing() {
+        const QRect button = FWindow->BitBtn4->geometry();
+        for (QWidget* sibling :
+             FWindow->GroupBox1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (sibling != FWindow->BitBtn4) {
+                QVERIFY2(!sibling->geometry().intersects(button),
+                         qPrintable(sibling->objectName()));
+            }
+        }
+        QVERIFY(FWindow->GroupBox1->contentsRect().contains(button));
+    }
+
     void radioGroupsFillTwoColumnsFromTheRight() {
         for (const iot::app::TRadioGroup* group : {FWindow->cbTorvisk, FWindow->cbService}) {
             const auto x = [group](int i) { return group->Item(i)->geometry().center().x(); };
@@ -189,7 +204,8 @@ private slots:
         QCOMPARE(iot::app::TextColor(FWindow->Label6), kMaroon);
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kCream);
-        for (QPushButton* button : {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3}) {
+        for (QPushButton* button :
+             {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3, FWindow->BitBtn4}) {
             QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(!button->icon().isNull());
         }

@@ -1,0 +1,348 @@
+#include "app/Captions.h"
+#include "app/LinksWindow.h"
+#include "app/Main.h"
+#include "data/BatchRunner.h"
+#include "data/TextUtil.h"
+#include "links/CommandTexts.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TdsTestServer.h"
+
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+using iot::app::TFrmLinks;
+using iot::app::TFrmMain;
+using iot::test::Failure;
+using iot::test::TDialogAnswerer;
+using iot::test::TProgramDir;
+using iot::test::Utf8;
+namespace texts = iot::texts;
+
+namespace {
+
+const QColor kCream(255, 251, 240);
+const QColor kPink(255, 236, 236);
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// What the catalog of one device database answers: table, schema, trigger, target, enabled,
+// created.
+iot::test::TResultSet Triggers(const std::string& database,
+                               std::vector<std::vector<std::optional<std::string>>> rows) {
+    return {"[" + database + "].sys.triggers",
+            {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
+            std::move(rows)};
+}
+
+std::vector<std::string> Texts(const std::vector<iot::test::TRecordedBatch>& batches) {
+    std::vector<std::string> texts;
+    for (const auto& batch : batches) texts.push_back(batch.text);
+    return texts;
+}
+
+int CountContaining(const std::vector<iot::test::TRecordedBatch>& batches,
+                    const std::string& part) {
+    return static_cast<int>(std::count_if(batches.begin(), batches.end(), [&](const auto& b) {
+        return b.text.find(part) != std::string::npos;
+    }));
+}
+
+QStringList RowOf(const QTreeWidgetItem* item) {
+    QStringList row;
+    for (int column = 0; column < item->columnCount(); ++column) {
+        QString text = item->text(column);
+        text.remove(QChar(0x2066));  // direction isolates
+        text.remove(QChar(0x2069));
+        row << text;
+    }
+    while (!row.isEmpty() && row.back().isEmpty()) row.removeLast();
+    return row;
+}
+
+QStringList ShownLines(const QLabel* label) {
+    QString text = label->text();
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text.split(QChar('\n'));
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class TestLinksWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { iot::test::SetUpTestApplication(); }
+
+    void init() {
+        FServer = std::make_unique<iot::test::TTdsTestServer>();
+        for (const char* name : {"BioStar", "Meldane", "Quilbet", "Elmosanat"}) {
+            FServer->AddDatabase(name);
+        }
+        FDir = std::make_unique<TProgramDir>(FServer->SettingsIni() +
+                                             "[IO]\r\nBetween2Cart=60\r\nSoftwareType=0\r\n");
+        FAnswerer = std::make_unique<TDialogAnswerer>();
+        FAnswerer->LeaveOpen(QStringLiteral("FrmLinks"));
+        FWindow = iot::test::OpenWindow(*FDir);
+        QVERIFY(FWindow->DMMain()->IODB.Connected());
+        FServer->ClearBatches();
+    }
+
+    void cleanup() {
+        if (FWindow) QCOMPARE(FAnswerer->Unanswered(), 0);
+        FWindow.reset();
+        FAnswerer.reset();
+        FDir.reset();
+        FServer.reset();
+    }
+
+    void listsTheLinkTriggersOfEveryDatabase() {
+        FServer->AnswerWhen(
+            Triggers("BioStar",
+                     {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"},
+                      {"TB_USER", "dbo", "AuditUsers", std::nullopt, "1", "2025-01-01 00:00:00"}}));
+        FServer->AnswerWhen(Triggers(
+            "Orlest",
+            {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00"},
+             {"TblLogs", "dbo", "toosun_insert", "2", "1", "2026-02-02 10:00:00"},
+             {"TblLogs", "dbo", "Toosun_Insert", std::nullopt, "1", "2026-02-03 11:00:00"}}));
+        FServer->FailWhen(Failure("[Quilbet].sys.triggers", 916,
+                                  "The server principal \"sa\" is not able to access the database "
+                                  "\"Quilbet\" under the current security context."));
+        TFrmLinks* links = OpenLinks();
+        iot::test::SaveScreenshot(links, QStringLiteral("links_window"));
+
+        // One read of each catalog, and nothing that changes the connection's database.
+        const auto batches = FServer->Batches();
+        QCOMPARE(batches.size(), std::size_t(5));
+        for (const auto& batch : batches) {
+            QVERIFY(!QString::fromStdString(batch.text).contains("use ", Qt::CaseInsensitive));
+            QCOMPARE(batch.database, std::string("master"));
+        }
+
+        QTreeWidget* tree = links->tvLinks;
+        QCOMPARE(tree->topLevelItemCount(), 5);
+        const QStringList none{Utf8(texts::kNoLinksInstalled)};
+        const QString sms = Utf8(texts::kTargetSms);
+        const QList<QList<QStringList>> expected = {
+            {{"Clock_Insert", "dbo.TB_EVENT_LOG", sms, Utf8(texts::kLinkEnabled),
+              "2026-03-01 08:00:00"}},
+            {none},
+            {{Utf8(texts::kDatabaseUnreadable)}},
+            {none},
+            {{"ToosunTriger", "dbo.TblLogs", sms, Utf8(texts::kLinkDisabled),
+              "2026-02-01 09:30:00"},
+             {"toosun_insert", "dbo.TblLogs", Utf8(texts::kTargetBuffet), Utf8(texts::kLinkEnabled),
+              "2026-02-02 10:00:00"},
+             {"Toosun_Insert", "dbo.TblLogs", Utf8(texts::kTargetUnknown),
+              Utf8(texts::kLinkEnabled), "2026-02-03 11:00:00"}},
+        };
+        const QStringList databases{"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"};
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* database = tree->topLevelItem(i);
+            QCOMPARE(database->text(0), databases[i]);
+            QList<QStringList> rows;
+            for (int j = 0; j < database->childCount(); ++j) rows << RowOf(database->child(j));
+            QCOMPARE(rows, expected[i]);
+        }
+        QVERIFY(!links->BitBtnRemove->isEnabled());
+    }
+
+    void fontsAndColoursOfTheMainWindow() {
+        TFrmLinks* links = OpenLinks();
+        for (QWidget* widget : links->findChildren<QWidget*>()) {
+            QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("Tahoma"));
+            QCOMPARE(widget->font().pixelSize(), 11);
+        }
+        QCOMPARE(links->Shape_Status->BrushColor(), kCream);
+        QCOMPARE(links->lbStatus->textFormat(), Qt::PlainText);
+        for (QPushButton* button : {links->BitBtnRemove, links->BitBtnSave, links->BitBtnClose}) {
+            QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+            QVERIFY(!button->icon().isNull());
+        }
+    }
+
+    void removesALinkAfterYesOnly() {
+        FServer->AnswerWhen(Triggers(
+            "BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"}}));
+        TFrmLinks* links = OpenLinks();
+        SelectLink(links, 0, 0);
+        QVERIFY(links->BitBtnRemove->isEnabled());
+        FServer->ClearBatches();
+
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(links->BitBtnRemove, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QCOMPARE(FAnswerer->Seen().back().message,
+                 Utf8(texts::kConfirmLinkRemoval).arg("BioStar.dbo.Clock_Insert"));
+        QCOMPARE(FAnswerer->Seen().back().buttons,
+                 (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
+        QVERIFY(FServer->Batches().empty());
+
+        FAnswerer->Click(Utf8(texts::kButtonYes), QStringLiteral("dialog_confirm_link_removal"));
+        QTest::mouseClick(links->BitBtnRemove, Qt::LeftButton);
+        const auto batches = FServer->Batches();
+        QVERIFY(!batches.empty());
+        QCOMPARE(batches.front().text,
+                 std::string("use [BioStar] \r\n\r\nDROP TRIGGER [dbo].[Clock_Insert]"));
+        QCOMPARE(CountContaining(batches, "DROP TRIGGER"), 1);
+        // The list is read again after the removal.
+        QCOMPARE(CountContaining(batches, "[BioStar].sys.triggers"), 1);
+        QCOMPARE(batches.size(), std::size_t(6));
+        QCOMPARE(links->Shape_Status->BrushColor(), kCream);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 QStringList{Utf8(texts::kLinkRemoved) + " BioStar.dbo.Clock_Insert"});
+    }
+
+    void aRemovalTheServerRefusesIsShown() {
+        FServer->AnswerWhen(
+            Triggers("Elmosanat", {{"ClockRecord", "att", "Eml_Insert", "0", "1", "2026-01-01"}}));
+        FServer->FailWhen(Failure("DROP TRIGGER", 3701,
+                                  "Cannot drop the trigger 'att.Eml_Insert', because it does not "
+                                  "exist or you do not have permission."));
+        TFrmLinks* links = OpenLinks();
+        SelectLink(links, 3, 0);
+        FServer->ClearBatches();
+        FAnswerer->Click(Utf8(texts::kButtonYes));
+        QTest::mouseClick(links->BitBtnRemove, Qt::LeftButton);
+        QCOMPARE(FServer->Batches().front().text,
+                 std::string("use [Elmosanat] \r\n\r\nDROP TRIGGER [att].[Eml_Insert]"));
+        QCOMPARE(links->Shape_Status->BrushColor(), kPink);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 (QStringList{Utf8(texts::kLinkRemovalError),
+                              "Cannot drop the trigger 'att.Eml_Insert', because it does not "
+                              "exist or you do not have permission.",
+                              QString()}));
+    }
+
+    void savedScriptHoldsWhatTheSetUpSends_data() {
+        QTest::addColumn<int>("database");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("interval");
+        QTest::newRow("Suprema SMS") << 0 << 0 << 0 << "60";
+        QTest::newRow("Elm-o-Sanat school") << 3 << 1 << 3 << "90";
+        QTest::newRow("buffet") << 4 << 2 << 1 << "abc";
+    }
+
+    void savedScriptHoldsWhatTheSetUpSends() {
+        QFETCH(int, database);
+        QFETCH(int, target);
+        QFETCH(int, kind);
+        QFETCH(QString, interval);
+        Choose(database, target, kind, interval);
+        const std::string settings = FDir->Settings();
+        TFrmLinks* links = OpenLinks();
+        FServer->ClearBatches();
+        const std::filesystem::path path = FDir->Path() / "review.sql";
+        FAnswerer->SaveAs(QString::fromStdString(path.string()),
+                          database == 0 ? QStringLiteral("dialog_save_script") : QString());
+        QTest::mouseClick(links->BitBtnSave, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QVERIFY(FServer->Batches().empty());
+        QCOMPARE(FDir->Settings(), settings);
+        QCOMPARE(links->Shape_Status->BrushColor(), kCream);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 QStringList{Utf8(texts::kScriptSaved).arg(QString::fromStdString(path.string()))});
+
+        const std::string saved = ReadFile(path);
+        QVERIFY(saved.starts_with(kUtf8Bom));
+        QVERIFY(iot::IsValidUtf8(saved));
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i] == '\n') QVERIFY(i > 0 && saved[i - 1] == '\r');
+        }
+        // The header names the choice as the window shows it, and the date.
+        std::string rest = saved.substr(3);
+        QStringList header;
+        for (int line = 0; line < 5; ++line) {
+            QVERIFY(rest.starts_with("-- "));
+            const std::size_t end = rest.find("\r\n");
+            header << QString::fromStdString(rest.substr(3, end - 3));
+            rest = rest.substr(end + 2);
+        }
+        QCOMPARE(header[0], FWindow->Label1->text() + " " + FWindow->cbIO->currentText());
+        QVERIFY(header[1].endsWith(FWindow->cbTorvisk->Item(target)->text()));
+        QVERIFY(header[2].endsWith(FWindow->cbService->Item(kind)->text()));
+        QVERIFY(header[3].contains(interval));
+        QVERIFY(header[4].startsWith(Utf8(texts::kScriptDate) + " " +
+                                     QDate::currentDate().toString(Qt::ISODate)));
+
+        links->close();
+        RunSetup();
+        // Each batch as the server received it, on lines of its own, then a "GO" line.
+        std::string expected;
+        for (const std::string& batch : Texts(FServer->Batches())) {
+            expected += batch + (batch.ends_with("\n") ? "" : "\r\n") + "GO\r\n";
+        }
+        QCOMPARE(rest, expected);
+        QCOMPARE(FServer->Batches().size(), iot::SplitScriptBatches(rest).size());
+    }
+
+    void noScriptWhereTheChoiceHasNoLink() {
+        Choose(0, 2, 0, "60");
+        TFrmLinks* links = OpenLinks();
+        QTest::mouseClick(links->BitBtnSave, Qt::LeftButton);
+        QVERIFY(FAnswerer->Seen().empty());
+        QCOMPARE(links->Shape_Status->BrushColor(), kPink);
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kNoLinkForChoice)});
+    }
+
+    void closingTheMainWindowClosesTheLinksFirst() {
+        OpenLinks();
+        QVERIFY(FWindow->close());
+        QVERIFY(!FWindow->DMMain());
+        QVERIFY(!FWindow->findChild<TFrmLinks*>());
+    }
+
+private:
+    TFrmLinks* OpenLinks() {
+        QTest::mouseClick(FWindow->BitBtn4, Qt::LeftButton);
+        auto* links = FWindow->findChild<TFrmLinks*>();
+        [&] {
+            QVERIFY(links);
+            QVERIFY(links->isVisible());
+            QCOMPARE(links->windowModality(), Qt::WindowModal);
+            QCOMPARE(links->layoutDirection(), Qt::RightToLeft);
+            QCOMPARE(links->windowTitle(), Utf8(texts::kFrmLinksCaption));
+        }();
+        QApplication::setActiveWindow(links);
+        return links;
+    }
+
+    static void SelectLink(TFrmLinks* links, int database, int link) {
+        QTreeWidgetItem* item = links->tvLinks->topLevelItem(database)->child(link);
+        QTest::mouseClick(links->tvLinks->viewport(), Qt::LeftButton, {},
+                          links->tvLinks->visualItemRect(item).center());
+        QCOMPARE(links->tvLinks->selectedItems(), QList<QTreeWidgetItem*>{item});
+    }
+
+    void Choose(int database, int target, int kind, const QString& interval) {
+        FWindow->cbIO->setCurrentIndex(database);
+        FWindow->cbTorvisk->SetItemIndex(target);
+        FWindow->cbService->SetItemIndex(kind);
+        FWindow->EdtBetweenEachCart->setText(interval);
+    }
+
+    void RunSetup() {
+        FAnswerer->Click(Utf8(texts::kButtonYes));
+        QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmSetup));
+    }
+
+    std::unique_ptr<iot::test::TTdsTestServer> FServer;
+    std::unique_ptr<TProgramDir> FDir;
+    std::unique_ptr<TDialogAnswerer> FAnswerer;
+    std::unique_ptr<TFrmMain> FWindow;
+};
+
+QTEST_MAIN(TestLinksWindow)
+#include "tst_links_window.moc"
