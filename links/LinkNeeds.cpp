@@ -48,7 +48,8 @@ constexpr TTableUse kBuffetIo{kSchool, "Ans_BoofeIO",
 constexpr const char* kFunctions[] = {"str_GetShortTime", "Str_MiladiToShamsiStr"};
 
 // Each link and transfer: the tables it uses, and the product database whose two functions it
-// calls (none for the Clock 6000 link, which builds its short time itself).
+// calls (none for the Clock 6000 link, which builds its short time itself, nor for Elm-o-Sanat,
+// whose staging rows carry their date and time).
 struct TScriptUse {
     TScriptId script;
     std::array<const TTableUse*, 4> tables;
@@ -61,10 +62,10 @@ const TScriptUse kUses[] = {
     {TScriptId::qrClockToTorvisk,
      {&kClockRecords, &kLocalMembers, &kLocalIo, &kSmsLastTimes},
      nullptr},
-    {TScriptId::qrElmosanatToMeldane, {&kStaging, &kMembers, &kSmsIo}, kSms},
+    {TScriptId::qrElmosanatToMeldane, {&kStaging, &kMembers, &kSmsIo}, nullptr},
     {TScriptId::qrBioStarToQuilbet, {&kEventLog, &kStudents, &kSchoolIo}, kSchool},
     {TScriptId::qrToosunToQuilbet, {&kToosunLogs, &kEnrolled, &kSchoolIo}, kSchool},
-    {TScriptId::qrElmoSanatToQuilbet, {&kStaging, &kEnrolled, &kSchoolIo}, kSchool},
+    {TScriptId::qrElmoSanatToQuilbet, {&kStaging, &kEnrolled, &kSchoolIo}, nullptr},
     {TScriptId::qrToosunToQuilbetBoofe, {&kToosunLogs, &kEnrolled, &kBuffetIo}, kSchool},
     {TScriptId::Transfer_BioStar_Meldane, {&kEventLog, &kMembers, &kSmsIo}, kSms},
     {TScriptId::Transfer_BioStar_Quilbet, {&kEventLog, &kActiveStudents, &kSchoolIo}, kSchool},

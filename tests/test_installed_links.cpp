@@ -1,0 +1,93 @@
+// How the installed links are read from a device database's catalog and removed.
+#include "links/InstalledLinks.h"
+
+#include "data/SysUtil.h"
+#include "tests/support/TdsTestServer.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace iot {
+namespace {
+
+const TScriptTemplates& Templates() {
+    static const TScriptTemplates templates;
+    return templates;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(LinkTriggers, AreTheTriggersTheLinkScriptsCreate) {
+    EXPECT_EQ(LinkTriggerNames(Templates()),
+              (std::vector<std::string>{"Clock_Insert", "ToosunTriger", "Eml_Insert",
+                                        "Toosun_Insert", "Elm_Insert"}));
+}
+
+class InstalledLinksTest : public testing::Test {
+protected:
+    void SetUp() override {
+        FDir.Write("InitPrg.ini", FServer.SettingsIni());
+        ASSERT_TRUE(ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path()));
+        FServer.ClearBatches();
+    }
+
+    test::TTdsTestServer FServer;
+    test::TTempDir FDir;
+    TConnection FConnection;
+};
+
+// The database's name is quoted wherever the listing names it, even one that holds the
+// placeholder or a closing bracket.
+TEST_F(InstalledLinksTest, TheListingQuotesTheDatabaseEverywhere) {
+    const TDatabaseLinks listed = ListInstalledLinks("Od]d 1=1", Templates(), FConnection);
+    EXPECT_FALSE(listed.unreadable);
+    ASSERT_EQ(FServer.Batches().size(), 1u);
+    const std::string& sql = FServer.Batches()[0].text;
+    EXPECT_EQ(Count(sql, "[Od]]d 1=1].sys."), 4u) << sql;
+    EXPECT_EQ(Count(sql, "1=1"), 4u) << sql;
+}
+
+TEST_F(InstalledLinksTest, OnlyLinkTriggersAreListedWhateverTheirCase) {
+    FServer.AnswerWhen({"sys.triggers",
+                        {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
+                        {{"TblLogs", "dbo", "toosuntriger", "0", "0", "2026-01-01 00:00:00"},
+                         {"TblLogs", "dbo", "Audit", "0", "1", "2026-01-01 00:00:00"},
+                         {"ClockRecord", "dbo", "Elm_Insert", std::nullopt, "1", "x"}}});
+    const TDatabaseLinks listed = ListInstalledLinks("Orlest", Templates(), FConnection);
+    ASSERT_EQ(listed.links.size(), 2u);
+    EXPECT_EQ(FullName(listed.links[0]), "Orlest.dbo.toosuntriger");
+    EXPECT_EQ(listed.links[0].target, 0);
+    EXPECT_FALSE(listed.links[0].enabled);
+    EXPECT_EQ(listed.links[1].table, "ClockRecord");
+    EXPECT_EQ(listed.links[1].target, std::nullopt);
+    EXPECT_TRUE(listed.links[1].enabled);
+}
+
+TEST_F(InstalledLinksTest, ADatabaseThatCannotBeOpenedSaysSo) {
+    FServer.FailWhen(test::Failure("sys.triggers", 916, "not able to access the database"));
+    const TDatabaseLinks listed = ListInstalledLinks("Orlest", Templates(), FConnection);
+    EXPECT_EQ(listed.unreadable, "not able to access the database");
+    EXPECT_TRUE(listed.links.empty());
+}
+
+TEST_F(InstalledLinksTest, RemovalQuotesSchemaAndName) {
+    FServer.AddDatabase("Orlest");
+    TBatchRunner runner(FConnection);
+    const TInstalledLink link{"Orlest", "dbo", "TblLogs", "x] DROP TABLE y --[", 0, true, ""};
+    const TStatus status = RemoveInstalledLink(link, Templates(), runner);
+    EXPECT_TRUE(status.success) << status.text;
+    ASSERT_EQ(FServer.Batches().size(), 1u);
+    EXPECT_EQ(FServer.Batches()[0].text,
+              "use [Orlest] \r\n\r\nDROP TRIGGER [dbo].[x]] DROP TABLE y --[]");
+}
+
+}  // namespace
+}  // namespace iot
