@@ -9,10 +9,15 @@
 #include "data/BatchRunner.h"
 #include "data/Connection.h"
 #include "data/SysUtil.h"
+#include "data/TextUtil.h"
+#include "links/CommandTexts.h"
+#include "links/InstalledLinks.h"
+#include "links/NeedsCheck.h"
 #include "links/RemovalCommand.h"
 #include "links/ScriptCatalogue.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -624,6 +629,145 @@ TEST_F(RealServer, RemovalEmptiesTheUsersOfTheChosenDatabaseOnly) {
     EXPECT_TRUE(HasCount("BioStar.dbo.TB_USER", "", 0));
     EXPECT_TRUE(HasCount("Orlest.dbo.TB_USER", "", 2));
     EXPECT_TRUE(HasCount("Elmosanat.dbo.TB_USER", "", 2));
+}
+
+// ---- What a link uses, checked before it is installed -----------------------------------------
+
+struct TNeedsCase {
+    const char* name;
+    TScriptId script;
+    const char* database;
+};
+
+class NeedsOnServer : public RealServer, public ::testing::WithParamInterface<TNeedsCase> {};
+
+// On the databases as the products and devices have them, no check refuses its link or transfer.
+TEST_P(NeedsOnServer, EverythingThereIsNothingMissing) {
+    const TStatus status = CheckNeeds(GetParam().script, GetParam().database, Templates(), Conn(),
+                                      {"missing", "failed"});
+    EXPECT_TRUE(status.success) << status.text;
+}
+
+const TNeedsCase kNeedsCases[] = {
+    {"BioStarToMeldane", TScriptId::qrBioStarToMeldane, "BioStar"},
+    {"ToosunToMeldane", TScriptId::qrToosunToMeldane, "Orlest"},
+    {"ClockToTorvisk", TScriptId::qrClockToTorvisk, "Meldane"},
+    {"ElmosanatToMeldane", TScriptId::qrElmosanatToMeldane, "Elmosanat"},
+    {"BioStarToQuilbet", TScriptId::qrBioStarToQuilbet, "BioStar"},
+    {"ToosunToQuilbet", TScriptId::qrToosunToQuilbet, "Orlest"},
+    {"ElmoSanatToQuilbet", TScriptId::qrElmoSanatToQuilbet, "Elmosanat"},
+    {"ToosunToQuilbetBoofe", TScriptId::qrToosunToQuilbetBoofe, "Orlest"},
+    {"TransferToMeldane", TScriptId::Transfer_BioStar_Meldane, "BioStar"},
+    {"TransferToQuilbet", TScriptId::Transfer_BioStar_Quilbet, "BioStar"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, NeedsOnServer, ::testing::ValuesIn(kNeedsCases), TCaseName());
+
+struct TMissingCase {
+    const char* name;
+    const char* database;  // the device database chosen
+    const char* removal;   // what takes the object away, in Meldane
+    std::string line;      // what the status area then lists
+};
+
+// Puts the product functions back, whatever a case took away.
+constexpr char kRestoredFunctions[] = R"(
+use [Meldane]
+GO
+IF OBJECT_ID(N'dbo.str_GetShortTime') IS NOT NULL DROP FUNCTION dbo.str_GetShortTime
+GO
+IF OBJECT_ID(N'dbo.Str_MiladiToShamsiStr') IS NOT NULL DROP FUNCTION dbo.Str_MiladiToShamsiStr
+GO
+)";
+
+class SetUpWithSomethingMissing : public RealServer,
+                                  public ::testing::WithParamInterface<TMissingCase> {
+protected:
+    void TearDown() override {
+        if (std::getenv(kIniVariable) != nullptr) {
+            EXPECT_EQ(RunBatches(Conn(), std::string(kRestoredFunctions) + kProductFunctions), "");
+        }
+    }
+};
+
+TEST_P(SetUpWithSomethingMissing, InstallsNothingAndListsWhatIsMissing) {
+    ASSERT_EQ(RunBatches(Conn(), std::string("use [Meldane]\nGO\n") + GetParam().removal), "");
+    test::TTempDir dir;
+    TSettingsFile settings(dir.Path() / "InitPrg.ini");
+    TBatchRunner runner(Conn());
+    const TStatus status =
+        RunLinkSetup({GetParam().database, 0, 0, "60"}, settings, Templates(), runner);
+    EXPECT_FALSE(status.success);
+    EXPECT_EQ(status.text, std::string(texts::kSetupMissing) + "\r\n" + GetParam().line);
+    EXPECT_TRUE(HasCount("BioStar.sys.triggers", "", 0));
+}
+
+const TMissingCase kMissingCases[] = {
+    {"ProductFunction", "BioStar", "DROP FUNCTION dbo.str_GetShortTime",
+     std::string(texts::kMissingFunction) + " Meldane.dbo.str_GetShortTime"},
+    {"AttendanceColumn", "BioStar", "ALTER TABLE dbo.tbl_IO DROP COLUMN xDelete",
+     std::string(texts::kMissingColumn) + " Meldane.dbo.tbl_IO.xDelete"},
+    {"PersonTable", "BioStar", "DROP TABLE dbo.SMS_Member",
+     std::string(texts::kMissingTable) + " Meldane.dbo.SMS_Member"},
+    {"DeviceDatabase", "Nowhere", "SELECT 1", std::string(texts::kMissingDatabase) + " Nowhere"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Objects, SetUpWithSomethingMissing, ::testing::ValuesIn(kMissingCases),
+                         TCaseName());
+
+// ---- The installed links, as the window lists and removes them ---------------------------------
+
+struct TListedCase {
+    const char* name;
+    const char* database;
+    int target;
+    int kind;
+    const char* table;
+};
+
+class InstalledLink : public RealServer, public ::testing::WithParamInterface<TListedCase> {};
+
+TEST_P(InstalledLink, ListedOnceSetUpAndGoneOnceRemoved) {
+    const TListedCase& link = GetParam();
+    test::TTempDir dir;
+    TSettingsFile settings(dir.Path() / "InitPrg.ini");
+    TBatchRunner runner(Conn());
+    const TStatus setUp =
+        RunLinkSetup({link.database, link.target, link.kind, "60"}, settings, Templates(), runner);
+    ASSERT_TRUE(setUp.success) << setUp.text;
+
+    const TDatabaseLinks listed = ListInstalledLinks(link.database, Templates(), Conn());
+    ASSERT_FALSE(listed.unreadable) << *listed.unreadable;
+    ASSERT_EQ(listed.links.size(), 1u);
+    const TInstalledLink& found = listed.links.front();
+    EXPECT_EQ(found.schema, "dbo");
+    EXPECT_EQ(UpperAscii(found.table), UpperAscii(link.table));
+    EXPECT_EQ(found.target, link.target);
+    EXPECT_TRUE(found.enabled);
+    EXPECT_EQ(found.created.size(), 19u) << found.created;
+    EXPECT_TRUE(ListInstalledLinks("BioStar" == std::string(link.database) ? "Orlest" : "BioStar",
+                                   Templates(), Conn())
+                    .links.empty());
+
+    const TStatus removed = RemoveInstalledLink(found, Templates(), runner);
+    EXPECT_TRUE(removed.success) << removed.text;
+    EXPECT_TRUE(ListInstalledLinks(link.database, Templates(), Conn()).links.empty());
+    EXPECT_TRUE(HasCount(std::string(link.database) + ".sys.triggers", "", 0));
+}
+
+const TListedCase kListedCases[] = {
+    {"SupremaSms", "BioStar", 0, 0, "TB_EVENT_LOG"},
+    {"ClockSms", "Meldane", 0, 2, "tbl_ClockRecord"},
+    {"ElmoSanatSchool", "Elmosanat", 1, 3, "ClockRecord"},
+    {"ToosunBuffet", "Orlest", 2, 1, "TblLogs"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, InstalledLink, ::testing::ValuesIn(kListedCases), TCaseName());
+
+TEST_F(RealServer, ADatabaseThatIsNotThereIsListedAsUnreadable) {
+    const TDatabaseLinks listed = ListInstalledLinks("Nowhere", Templates(), Conn());
+    EXPECT_TRUE(listed.unreadable);
+    EXPECT_TRUE(listed.links.empty());
 }
 
 }  // namespace
