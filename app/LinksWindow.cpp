@@ -102,8 +102,11 @@ void TFrmLinks::CreateControls() {
 void TFrmLinks::Refresh() {
     tvLinks->clear();
     FLinks.clear();
-    for (const QString& database : FInput.databases) {
-        AddDatabase(ListInstalledLinks(database.toStdString(), FTemplates, FRunner.Connection()));
+    std::vector<std::string> databases;
+    for (const QString& database : FInput.databases) databases.push_back(database.toStdString());
+    for (const TDatabaseLinks& listed :
+         ListInstalledLinks(databases, FTemplates, FRunner.Connection())) {
+        AddDatabase(listed);
     }
     tvLinks->expandAll();
     BitBtnRemove->setEnabled(false);

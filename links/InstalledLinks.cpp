@@ -78,6 +78,21 @@ TDatabaseLinks ListInstalledLinks(std::string_view database, const TScriptTempla
     return listed;
 }
 
+std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& databases,
+                                               const TScriptTemplates& templates,
+                                               TConnection& connection) {
+    std::vector<TDatabaseLinks> listed;
+    for (const std::string& database : databases) {
+        const TDatabaseLinks* last = listed.empty() ? nullptr : &listed.back();
+        if (last && last->unreadable && !connection.Connected()) {
+            listed.push_back({database, last->unreadable, {}});
+        } else {
+            listed.push_back(ListInstalledLinks(database, templates, connection));
+        }
+    }
+    return listed;
+}
+
 TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
                             TBatchRunner& runner) {
     try {

@@ -38,6 +38,12 @@ std::vector<std::string> LinkTriggerNames(const TScriptTemplates& templates);
 TDatabaseLinks ListInstalledLinks(std::string_view database, const TScriptTemplates& templates,
                                   TConnection& connection);
 
+// The same for each database in turn. Once the connection cannot be opened, the databases left
+// are not tried: each would wait for the login to time out again.
+std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& databases,
+                                               const TScriptTemplates& templates,
+                                               TConnection& connection);
+
 // Drops the trigger in its database, as one batch, and says how it went.
 TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
                             TBatchRunner& runner);

@@ -78,6 +78,28 @@ TEST_F(InstalledLinksTest, ADatabaseThatCannotBeOpenedSaysSo) {
     EXPECT_TRUE(listed.links.empty());
 }
 
+// A server that refuses the login is asked once, not once per database: each attempt could wait
+// for the login to time out.
+TEST(InstalledLinks, ALoginThatFailsIsTriedOnce) {
+    test::TTdsTestServer server;
+    test::TTempDir dir;
+    std::string ini = server.SettingsIni();
+    ini.replace(ini.find(test::TTdsTestServer::kPassword), 4, "Nope");
+    dir.Write("InitPrg.ini", ini);
+    TConnection connection;
+    EXPECT_FALSE(ConnectFromIni(connection, "DataBase", "InitPrg.ini", dir.Path()));
+    const int before = server.Connections();
+    const auto listed =
+        ListInstalledLinks({"BioStar", "Meldane", "Orlest"}, Templates(), connection);
+    EXPECT_EQ(server.Connections(), before + 1);
+    ASSERT_EQ(listed.size(), 3u);
+    for (const TDatabaseLinks& database : listed) {
+        EXPECT_TRUE(database.unreadable) << database.database;
+        EXPECT_EQ(database.unreadable, listed.front().unreadable);
+    }
+    EXPECT_EQ(listed[2].database, "Orlest");
+}
+
 TEST_F(InstalledLinksTest, RemovalQuotesSchemaAndName) {
     FServer.AddDatabase("Orlest");
     TBatchRunner runner(FConnection);

@@ -270,6 +270,11 @@ int TTdsTestServer::Logins() const {
     return FImpl->logins;
 }
 
+int TTdsTestServer::Connections() const {
+    std::lock_guard lock(FImpl->mutex);
+    return FImpl->connections;
+}
+
 int TTdsTestServer::Attentions() const {
     std::lock_guard lock(FImpl->mutex);
     return FImpl->attentions;

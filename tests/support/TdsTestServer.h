@@ -65,7 +65,8 @@ public:
 
     std::vector<TRecordedBatch> Batches() const;
     void ClearBatches();
-    int Logins() const;  // successful logins so far
+    int Logins() const;       // successful logins so far
+    int Connections() const;  // connections accepted so far, logged in or not
     int Attentions() const;
 
     // A settings file (the program's format, [DataBase] section) that reaches this server.
