@@ -222,6 +222,7 @@ private slots:
                               "Cannot drop the trigger 'att.Eml_Insert', because it does not "
                               "exist or you do not have permission.",
                               QString()}));
+        iot::test::SaveScreenshot(links, QStringLiteral("links_removal_failure"));
     }
 
     void savedScriptHoldsWhatTheSetUpSends_data() {
