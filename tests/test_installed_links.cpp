@@ -2,6 +2,7 @@
 #include "links/InstalledLinks.h"
 
 #include "data/SysUtil.h"
+#include "tests/support/ConnectedTest.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -31,18 +32,7 @@ TEST(LinkTriggers, AreTheTriggersTheLinkScriptsCreate) {
                                         "Toosun_Insert", "Elm_Insert"}));
 }
 
-class InstalledLinksTest : public testing::Test {
-protected:
-    void SetUp() override {
-        FDir.Write("InitPrg.ini", FServer.SettingsIni());
-        ASSERT_TRUE(ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path()));
-        FServer.ClearBatches();
-    }
-
-    test::TTdsTestServer FServer;
-    test::TTempDir FDir;
-    TConnection FConnection;
-};
+using InstalledLinksTest = test::TConnectedTest;
 
 // The database's name is quoted wherever the listing names it, even one that holds the
 // placeholder or a closing bracket.

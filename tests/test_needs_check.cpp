@@ -4,6 +4,7 @@
 #include "data/SysUtil.h"
 #include "links/CommandTexts.h"
 #include "links/ReviewScript.h"
+#include "tests/support/ConnectedTest.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -121,21 +122,12 @@ TEST(NeedsCheckBatch, NamesTravelAsQuotedLiterals) {
     EXPECT_TRUE(check.ends_with("ORDER BY Need.Seq"));
 }
 
-class NeedsCheckRun : public testing::Test {
+class NeedsCheckRun : public test::TConnectedTest {
 protected:
-    void SetUp() override {
-        FDir.Write("InitPrg.ini", FServer.SettingsIni());
-        ASSERT_TRUE(ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path()));
-        FServer.ClearBatches();
-    }
     TStatus Check() {
         return CheckNeeds(TScriptId::qrToosunToQuilbet, "Orlest", Templates(), FConnection,
                           {"heading", "failure"});
     }
-
-    test::TTdsTestServer FServer;
-    test::TTempDir FDir;
-    TConnection FConnection;
 };
 
 TEST_F(NeedsCheckRun, NothingMissingIsOneReadAndSuccess) {

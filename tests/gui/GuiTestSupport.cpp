@@ -1,6 +1,7 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include "app/Application.h"
+#include "app/Captions.h"
 #include "tests/support/TdsTestServer.h"
 
 #include <QAbstractButton>
@@ -142,6 +143,52 @@ std::unique_ptr<app::TFrmMain> OpenWindow(const TProgramDir& dir) {
     return window;
 }
 
+void TProgramTest::StartProgram() {
+    FServer = std::make_unique<TTdsTestServer>();
+    for (const char* name : {"BioStar", "Meldane", "Quilbet", "Elmosanat"}) {
+        FServer->AddDatabase(name);
+    }
+    FDir = std::make_unique<TProgramDir>(FServer->SettingsIni() +
+                                         "[IO]\r\nBetween2Cart=60\r\nSoftwareType=0\r\n");
+    FAnswerer = std::make_unique<TDialogAnswerer>();
+    FWindow = OpenWindow(*FDir);
+    QVERIFY(FWindow->DMMain()->IODB.Connected());
+    FServer->ClearBatches();
+}
+
+void TProgramTest::StopProgram() {
+    if (FWindow) QCOMPARE(FAnswerer->Unanswered(), 0);
+    FWindow.reset();
+    FAnswerer.reset();
+    FDir.reset();
+    FServer.reset();
+}
+
+namespace {
+
+// Where the user clicks a radio item: on its round indicator, on the right in this window.
+void ClickIndicator(QAbstractButton* item) {
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() - 8, item->height() / 2));
+}
+
+}  // namespace
+
+void TProgramTest::Choose(int database, int target, int kind, const QString& interval) {
+    FWindow->cbIO->setCurrentIndex(database);
+    ClickIndicator(FWindow->cbTorvisk->Item(target));
+    ClickIndicator(FWindow->cbService->Item(kind));
+    FWindow->EdtBetweenEachCart->setText(interval);
+    QCOMPARE(FWindow->cbTorvisk->ItemIndex(), target);
+    QCOMPARE(FWindow->cbService->ItemIndex(), kind);
+}
+
+void TProgramTest::RunSetup(const QString& screenshot) {
+    FAnswerer->Click(Utf8(texts::kButtonYes), screenshot);
+    QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
+    QVERIFY(!FAnswerer->Seen().empty());
+    QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmSetup));
+}
+
 std::string UnreachableServerIni() {
     const int port = TTdsTestServer().Port();  // free again once the server has gone
     return "[DataBase]\r\nServer=127.0.0.1," + std::to_string(port) +
@@ -149,5 +196,18 @@ std::string UnreachableServerIni() {
 }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+std::vector<std::string> Texts(const std::vector<TRecordedBatch>& batches) {
+    std::vector<std::string> texts;
+    for (const auto& batch : batches) texts.push_back(batch.text);
+    return texts;
+}
+
+QStringList ShownLines(const QLabel* label) {
+    QString text = label->text();
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text.split(QChar('\n'));
+}
 
 }  // namespace iot::test

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/Main.h"
+#include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -95,9 +97,35 @@ private:
 // The window over `dir`, shown and ready for input.
 std::unique_ptr<app::TFrmMain> OpenWindow(const TProgramDir& dir);
 
+// The program as the command tests meet it: a test server with the device and product databases,
+// a program folder whose settings reach it (interval 60, the SMS product), the dialog answerer
+// and the main window, open and connected, with the batches of its start forgotten.
+class TProgramTest : public QObject {
+protected:
+    void StartProgram();
+    // Fails the test when a dialog was left unanswered; then closes everything in order.
+    void StopProgram();
+
+    // The user's choices on the main window, the radio items clicked where a user clicks them.
+    void Choose(int database, int target, int kind, const QString& interval);
+    // Presses the set-up button and confirms.
+    void RunSetup(const QString& screenshot = {});
+
+    std::unique_ptr<TTdsTestServer> FServer;
+    std::unique_ptr<TProgramDir> FDir;
+    std::unique_ptr<TDialogAnswerer> FAnswerer;
+    std::unique_ptr<app::TFrmMain> FWindow;
+};
+
 // A [DataBase] section that points at a port on which nothing listens.
 std::string UnreachableServerIni();
 
 QString Utf8(const char* text);
+
+// The texts of the batches the server received, in order.
+std::vector<std::string> Texts(const std::vector<TRecordedBatch>& batches);
+
+// The lines of a status text as a label shows them, without their direction isolates.
+QStringList ShownLines(const QLabel* label);
 
 }  // namespace iot::test

@@ -20,7 +20,9 @@
 using iot::TScriptId;
 using iot::app::TFrmMain;
 using iot::test::Failure;
+using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
+using iot::test::Texts;
 using iot::test::TProgramDir;
 using iot::test::Utf8;
 namespace texts = iot::texts;
@@ -67,48 +69,17 @@ std::string Missing911(const std::string& name) {
     return "Database '" + name + "' does not exist. Make sure that the name is entered correctly.";
 }
 
-std::vector<std::string> Texts(const std::vector<iot::test::TRecordedBatch>& batches) {
-    std::vector<std::string> texts;
-    for (const auto& batch : batches) texts.push_back(batch.text);
-    return texts;
-}
-
-// The lines of a status text as the label shows them, without their direction isolates.
-QStringList ShownLines(const QLabel* label) {
-    QString text = label->text();
-    text.remove(QChar(0x2068));
-    text.remove(QChar(0x2069));
-    return text.split(QChar('\n'));
-}
-
 }  // namespace
 
-class TestCommands : public QObject {
+class TestCommands : public iot::test::TProgramTest {
     Q_OBJECT
 
 private slots:
     void initTestCase() { iot::test::SetUpTestApplication(); }
 
-    void init() {
-        FServer = std::make_unique<iot::test::TTdsTestServer>();
-        for (const char* name : {"BioStar", "Meldane", "Quilbet", "Elmosanat"}) {
-            FServer->AddDatabase(name);
-        }
-        FDir = std::make_unique<TProgramDir>(FServer->SettingsIni() +
-                                             "[IO]\r\nBetween2Cart=60\r\nSoftwareType=0\r\n");
-        FAnswerer = std::make_unique<TDialogAnswerer>();
-        FWindow = iot::test::OpenWindow(*FDir);
-        QVERIFY(FWindow->DMMain()->IODB.Connected());
-        FServer->ClearBatches();
-    }
+    void init() { StartProgram(); }
 
-    void cleanup() {
-        if (FWindow) QCOMPARE(FAnswerer->Unanswered(), 0);
-        FWindow.reset();
-        FAnswerer.reset();
-        FDir.reset();
-        FServer.reset();
-    }
+    void cleanup() { StopProgram(); }
 
     // ---- set-up of the link
 
@@ -507,27 +478,6 @@ private:
         QColor last;
     };
 
-    void Choose(int database, int target, int kind, const QString& interval) {
-        FWindow->cbIO->setCurrentIndex(database);
-        ClickIndicator(FWindow->cbTorvisk->Item(target));
-        ClickIndicator(FWindow->cbService->Item(kind));
-        FWindow->EdtBetweenEachCart->setText(interval);
-        QCOMPARE(FWindow->cbTorvisk->ItemIndex(), target);
-        QCOMPARE(FWindow->cbService->ItemIndex(), kind);
-    }
-
-    // Where the user clicks a radio item: on its round indicator, on the right in this window.
-    static void ClickIndicator(QAbstractButton* item) {
-        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() - 8, item->height() / 2));
-    }
-
-    void RunSetup(const QString& screenshot = {}) {
-        FAnswerer->Click(Utf8(texts::kButtonYes), screenshot);
-        QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
-        QVERIFY(!FAnswerer->Seen().empty());
-        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmSetup));
-    }
-
     void RunRemoval() {
         FAnswerer->Click(Utf8(texts::kButtonYes));
         QTest::mouseClick(FWindow->BitBtn2, Qt::LeftButton);
@@ -554,11 +504,6 @@ private:
         states.last = iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg);
         return states;
     }
-
-    std::unique_ptr<iot::test::TTdsTestServer> FServer;
-    std::unique_ptr<TProgramDir> FDir;
-    std::unique_ptr<TDialogAnswerer> FAnswerer;
-    std::unique_ptr<TFrmMain> FWindow;
 };
 
 QTEST_MAIN(TestCommands)

@@ -18,7 +18,9 @@
 using iot::app::TFrmLinks;
 using iot::app::TFrmMain;
 using iot::test::Failure;
+using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
+using iot::test::Texts;
 using iot::test::TProgramDir;
 using iot::test::Utf8;
 namespace texts = iot::texts;
@@ -36,12 +38,6 @@ iot::test::TResultSet Triggers(const std::string& database,
     return {"[" + database + "].sys.triggers",
             {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
             std::move(rows)};
-}
-
-std::vector<std::string> Texts(const std::vector<iot::test::TRecordedBatch>& batches) {
-    std::vector<std::string> texts;
-    for (const auto& batch : batches) texts.push_back(batch.text);
-    return texts;
 }
 
 int CountContaining(const std::vector<iot::test::TRecordedBatch>& batches,
@@ -63,13 +59,6 @@ QStringList RowOf(const QTreeWidgetItem* item) {
     return row;
 }
 
-QStringList ShownLines(const QLabel* label) {
-    QString text = label->text();
-    text.remove(QChar(0x2068));
-    text.remove(QChar(0x2069));
-    return text.split(QChar('\n'));
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -77,33 +66,18 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-class TestLinksWindow : public QObject {
+class TestLinksWindow : public iot::test::TProgramTest {
     Q_OBJECT
 
 private slots:
     void initTestCase() { iot::test::SetUpTestApplication(); }
 
     void init() {
-        FServer = std::make_unique<iot::test::TTdsTestServer>();
-        for (const char* name : {"BioStar", "Meldane", "Quilbet", "Elmosanat"}) {
-            FServer->AddDatabase(name);
-        }
-        FDir = std::make_unique<TProgramDir>(FServer->SettingsIni() +
-                                             "[IO]\r\nBetween2Cart=60\r\nSoftwareType=0\r\n");
-        FAnswerer = std::make_unique<TDialogAnswerer>();
+        StartProgram();
         FAnswerer->LeaveOpen(QStringLiteral("FrmLinks"));
-        FWindow = iot::test::OpenWindow(*FDir);
-        QVERIFY(FWindow->DMMain()->IODB.Connected());
-        FServer->ClearBatches();
     }
 
-    void cleanup() {
-        if (FWindow) QCOMPARE(FAnswerer->Unanswered(), 0);
-        FWindow.reset();
-        FAnswerer.reset();
-        FDir.reset();
-        FServer.reset();
-    }
+    void cleanup() { StopProgram(); }
 
     void listsTheLinkTriggersOfEveryDatabase() {
         FServer->AnswerWhen(
@@ -325,24 +299,6 @@ private:
                           links->tvLinks->visualItemRect(item).center());
         QCOMPARE(links->tvLinks->selectedItems(), QList<QTreeWidgetItem*>{item});
     }
-
-    void Choose(int database, int target, int kind, const QString& interval) {
-        FWindow->cbIO->setCurrentIndex(database);
-        FWindow->cbTorvisk->SetItemIndex(target);
-        FWindow->cbService->SetItemIndex(kind);
-        FWindow->EdtBetweenEachCart->setText(interval);
-    }
-
-    void RunSetup() {
-        FAnswerer->Click(Utf8(texts::kButtonYes));
-        QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
-        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmSetup));
-    }
-
-    std::unique_ptr<iot::test::TTdsTestServer> FServer;
-    std::unique_ptr<TProgramDir> FDir;
-    std::unique_ptr<TDialogAnswerer> FAnswerer;
-    std::unique_ptr<TFrmMain> FWindow;
 };
 
 QTEST_MAIN(TestLinksWindow)
