@@ -249,7 +249,7 @@ private slots:
         QTest::newRow("product function")
             << TRows{{"F", "Meldane", "str_GetShortTime", std::nullopt}}
             << QStringList{Utf8(texts::kMissingFunction) + " Meldane.dbo.str_GetShortTime"}
-            << QString();
+            << QStringLiteral("setup_missing_function");
         QTest::newRow("one of each kind")
             << TRows{{"D", "Quilbet", std::nullopt, std::nullopt},
                      {"T", "BioStar", "TB_EVENT_LOG", std::nullopt},
@@ -273,7 +273,7 @@ private slots:
                  (std::vector<std::string>{iot::test::ExpectedBatches("setup_BioStar_SMS_60")[0]}));
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
         QCOMPARE(ShownLines(FWindow->lbMessage), QStringList{Utf8(texts::kSetupMissing)} + lines);
-        if (!screenshot.isEmpty()) iot::test::SaveScreenshot(FWindow.get(), screenshot);
+        iot::test::SaveScreenshot(FWindow.get(), screenshot);
         // The choices are saved all the same, as for any other set-up that installs nothing.
         const iot::TSettingsFile settings(FDir->SettingsPath());
         QCOMPARE(settings.ReadString("IO", "Between2Cart", ""), std::string("60"));
