@@ -64,5 +64,9 @@ inline constexpr const char kScriptSaved[] = "اسکريپت در اين فاي�
 inline constexpr const char kScriptNotSaved[] = "ذخيره اسکريپت در اين فايل ممکن نيست: %1";
 // The interval field's text is not an integer; %1 is the text as typed.
 inline constexpr const char kNotAnInteger[] = "«%1» يک عدد صحيح معتبر نيست";
+// Start-up without the settings file; %1 is where it was looked for, kept left to right by the
+// marks around it (a path's leading "/" would otherwise go to its end).
+inline constexpr const char kSettingsFileMissing[] =
+    "فايل تنظيمات در اين مسير پيدا نشد:\n\u200E%1\u200E";
 
 }  // namespace iot::texts

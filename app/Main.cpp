@@ -4,7 +4,6 @@
 #include "app/Fonts.h"
 #include "app/RtlMessageDlg.h"
 #include "data/IntegerText.h"
-#include "data/SettingsFile.h"
 #include "data/SysUtil.h"
 #include "data/Texts.h"
 #include "links/CommandTexts.h"
@@ -14,6 +13,7 @@
 #include "links/TransferCommand.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,10 +50,10 @@ QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(std::filesystem::path settingsDirectory, QWidget* parent)
+TFrmMain::TFrmMain(const std::filesystem::path& settingsDirectory, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      FSettingsDirectory(std::move(settingsDirectory)) {
+      FSettings(SettingsFilePath(settingsDirectory)) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(FromUtf8(texts::kFormCaption));
     setLayoutDirection(Qt::RightToLeft);
@@ -166,16 +166,13 @@ void TFrmMain::CreateTransferPage() {
 }
 
 void TFrmMain::FormCreate() {
-    {
-        const TSettingsFile settings(SettingsFilePath(FSettingsDirectory));
-        const std::string interval = ReadBetween2Cart(settings);
-        EdtBetweenEachCart->setText(interval != kIoNotSet ? QString::fromStdString(interval)
-                                                          : QStringLiteral("60"));
-        // Anything but a target's index leaves the first target selected.
-        const std::string target = ReadSoftwareType(settings);
-        if (target != kIoNotSet) {
-            if (const auto index = ParseInteger(target)) cbTorvisk->SetItemIndex(*index);
-        }
+    const std::string interval = ReadBetween2Cart(FSettings);
+    EdtBetweenEachCart->setText(interval != kIoNotSet ? QString::fromStdString(interval)
+                                                      : QStringLiteral("60"));
+    // Anything but a target's index leaves the first target selected.
+    const std::string target = ReadSoftwareType(FSettings);
+    if (target != kIoNotSet) {
+        if (const auto index = ParseInteger(target)) cbTorvisk->SetItemIndex(*index);
     }
     Timer1->stop();
 
@@ -187,9 +184,15 @@ void TFrmMain::FormCreate() {
 
     PageControl2->setCurrentIndex(0);
 
-    if (ConnectFromIni(FDM->IODB, "DataBase", "Initprg.ini", FSettingsDirectory)) {
+    if (ConnectFromIni(FDM->IODB, "DataBase", FSettings)) {
         cbIO->setCurrentIndex(0);
         cbService->SetItemIndex(0);
+    } else if (!FSettings.Exists()) {
+        // Nothing to connect with: the user needs to know which file to put where.
+        const QString path = QString::fromStdU16String(FSettings.Path().u16string());
+        RtlMessageDlg(QString(),
+                      FromUtf8(texts::kSettingsFileMissing).arg(QDir::toNativeSeparators(path)),
+                      mbOK, TMsgDlgType::mtError);
     } else {
         // The window still opens: every command reports its own failure.
         RtlMessageDlg(QString(), FromUtf8(texts::kCannotConnect), mbOK, TMsgDlgType::mtError);
@@ -241,8 +244,7 @@ void TFrmMain::BitBtn1Click() {
                       TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
-    TSettingsFile settings(SettingsFilePath(FSettingsDirectory));
-    ShowStatus(RunLinkSetup(CurrentChoice(), settings, FScriptTemplates, *FRunner));
+    ShowStatus(RunLinkSetup(CurrentChoice(), FSettings, FScriptTemplates, *FRunner));
 }
 
 void TFrmMain::BitBtn2Click() {

@@ -5,6 +5,7 @@
 #include "app/TransferWorker.h"
 #include "data/BatchRunner.h"
 #include "data/MainDM.h"
+#include "data/SettingsFile.h"
 #include "links/ScriptCatalogue.h"
 #include "links/Status.h"
 
@@ -30,7 +31,7 @@ class TFrmMain : public QWidget {
 
 public:
     // `settingsDirectory` holds the settings file: the executable's directory.
-    explicit TFrmMain(std::filesystem::path settingsDirectory, QWidget* parent = nullptr);
+    explicit TFrmMain(const std::filesystem::path& settingsDirectory, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
     // The data module, until the window has been closed.
@@ -86,7 +87,8 @@ private:
     TLinksWindowInput LinksWindowInput() const;
     void SetCommandsEnabled(bool enabled);
 
-    std::filesystem::path FSettingsDirectory;
+    // Found once, so that every read and write of the run reaches the same file.
+    TSettingsFile FSettings;
     TScriptTemplates FScriptTemplates;
     std::unique_ptr<TDMMain> FDM;
     std::unique_ptr<TBatchRunner> FRunner;

@@ -1,12 +1,12 @@
 #include "data/SettingsFile.h"
 
 #include "data/Cp1256.h"
+#include "data/FileReplace.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace iot {
 
@@ -14,18 +14,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
-enum class TEncoding { Utf8, Cp1256 };
+enum class TEncoding { Utf8, Utf8Bom, Cp1256, Utf16Le };
 
-// The file as it is stored, and how to read its bytes.
+// The file's text in UTF-8, whatever its encoding, line ends as stored. Every encoding is read
+// without loss, so that the text encodes back to the very bytes it came from.
 struct TContent {
-    std::string bytes;
+    std::string text;
     TEncoding encoding = TEncoding::Utf8;
-    std::size_t bodyStart = 0;  // after the byte-order mark
+    // False for UTF-16 that is not well formed (a lone surrogate, an odd byte): it would not come
+    // back byte for byte, so it is read but never rewritten.
+    bool writable = true;
 };
 
-// One line of the file: its text runs from `begin` to `contentEnd`, its line end to `end`.
+// One line of the text: it runs from `begin` to `contentEnd`, its line end to `end`.
 struct TLine {
     std::size_t begin;
     std::size_t contentEnd;
@@ -39,6 +43,62 @@ struct TLocation {
     std::size_t lastEntry = 0;  // the section's last line that is not blank
 };
 
+std::u16string Utf16LeUnits(std::string_view bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    return units;
+}
+
+std::string Utf16LeBytes(std::u16string_view units) {
+    std::string bytes;
+    bytes.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// Windows writes UTF-16 with a byte-order mark; a file of valid UTF-8 (BOM or not) is UTF-8, and
+// any other is code page 1256.
+TContent Decode(std::string_view bytes) {
+    if (bytes.starts_with(kUtf16LeBom)) {
+        const std::string_view body = bytes.substr(kUtf16LeBom.size());
+        const std::u16string units = Utf16LeUnits(body);
+        TContent content{Utf16ToUtf8(units), TEncoding::Utf16Le};
+        content.writable = body.size() % 2 == 0 && Utf8ToUtf16(content.text) == units;
+        return content;
+    }
+    if (!IsValidUtf8(bytes)) return {Cp1256ToUtf8(bytes), TEncoding::Cp1256};
+    if (bytes.starts_with(kUtf8Bom))
+        return {std::string(bytes.substr(kUtf8Bom.size())), TEncoding::Utf8Bom};
+    return {std::string(bytes), TEncoding::Utf8};
+}
+
+// The bytes of `text` in the file's encoding, or empty when the encoding cannot hold it.
+std::optional<std::string> Encode(std::string_view text, TEncoding encoding) {
+    if (!IsValidUtf8(text)) return std::nullopt;
+    switch (encoding) {
+        case TEncoding::Utf8:
+            return std::string(text);
+        case TEncoding::Utf8Bom:
+            return std::string(kUtf8Bom) + std::string(text);
+        case TEncoding::Utf16Le:
+            return std::string(kUtf16LeBom) + Utf16LeBytes(Utf8ToUtf16(text));
+        case TEncoding::Cp1256:
+            break;
+    }
+    auto bytes = Utf8ToCp1256(text);
+    // Code-page bytes that happen to form valid UTF-8 would be read back as UTF-8.
+    const bool onlyAscii = bytes && std::all_of(bytes->begin(), bytes->end(), [](char c) {
+                               return static_cast<unsigned char>(c) < 0x80;
+                           });
+    if (bytes && !onlyAscii && IsValidUtf8(*bytes)) return std::nullopt;
+    return bytes;
+}
+
 // Empty when the file exists but cannot be read: it must then not be overwritten.
 std::optional<TContent> Load(const fs::path& path) {
     std::error_code error;
@@ -47,35 +107,19 @@ std::optional<TContent> Load(const fs::path& path) {
     if (!fs::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    TContent content;
-    content.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) return std::nullopt;
-    if (IsValidUtf8(content.bytes)) {
-        if (content.bytes.starts_with(kBom)) content.bodyStart = kBom.size();
-    } else {
-        content.encoding = TEncoding::Cp1256;
-    }
-    return content;
-}
-
-std::string Decode(std::string_view bytes, TEncoding encoding) {
-    return encoding == TEncoding::Cp1256 ? Cp1256ToUtf8(bytes) : std::string(bytes);
-}
-
-std::optional<std::string> Encode(std::string_view text, TEncoding encoding) {
-    if (encoding == TEncoding::Cp1256) return Utf8ToCp1256(text);
-    if (!IsValidUtf8(text)) return std::nullopt;
-    return std::string(text);
+    return Decode(bytes);
 }
 
 std::vector<TLine> SplitLines(const TContent& content) {
     std::vector<TLine> lines;
-    const std::string& bytes = content.bytes;
-    for (std::size_t begin = content.bodyStart; begin < bytes.size();) {
-        const std::size_t lf = bytes.find('\n', begin);
-        const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
-        std::size_t contentEnd = lf == std::string::npos ? bytes.size() : lf;
-        if (contentEnd > begin && bytes[contentEnd - 1] == '\r') --contentEnd;
+    const std::string& text = content.text;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t lf = text.find('\n', begin);
+        const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+        std::size_t contentEnd = lf == std::string::npos ? text.size() : lf;
+        if (contentEnd > begin && text[contentEnd - 1] == '\r') --contentEnd;
         lines.push_back({begin, contentEnd, end});
         begin = end;
     }
@@ -83,7 +127,7 @@ std::vector<TLine> SplitLines(const TContent& content) {
 }
 
 std::string_view TextOf(const TContent& content, const TLine& line) {
-    return std::string_view(content.bytes).substr(line.begin, line.contentEnd - line.begin);
+    return std::string_view(content.text).substr(line.begin, line.contentEnd - line.begin);
 }
 
 // The name of a "[name]" line.
@@ -103,8 +147,8 @@ std::optional<std::string_view> KeyName(std::string_view line) {
     return TrimView(line.substr(0, equals));
 }
 
-bool SameName(std::string_view stored, std::string_view wanted, TEncoding encoding) {
-    return UpperAscii(Decode(stored, encoding)) == UpperAscii(wanted);
+bool SameName(std::string_view stored, std::string_view wanted) {
+    return UpperAscii(stored) == UpperAscii(wanted);
 }
 
 TLocation Locate(const TContent& content, const std::vector<TLine>& lines, std::string_view section,
@@ -114,22 +158,21 @@ TLocation Locate(const TContent& content, const std::vector<TLine>& lines, std::
         const std::string_view text = TextOf(content, lines[i]);
         if (const auto name = SectionName(text)) {
             if (location.section) break;
-            if (SameName(*name, section, content.encoding))
-                location.section = location.lastEntry = i;
+            if (SameName(*name, section)) location.section = location.lastEntry = i;
             continue;
         }
         if (!location.section) continue;
         if (!IsBlank(text)) location.lastEntry = i;
         const auto name = KeyName(text);
-        if (!location.key && name && SameName(*name, key, content.encoding)) location.key = i;
+        if (!location.key && name && SameName(*name, key)) location.key = i;
     }
     return location;
 }
 
 // Where the value of a key line starts: after "=" and the blanks that follow it.
 std::size_t ValueBegin(const TContent& content, const TLine& line) {
-    std::size_t at = content.bytes.find('=', line.begin) + 1;
-    while (at < line.contentEnd && IsBlankChar(content.bytes[at])) ++at;
+    std::size_t at = content.text.find('=', line.begin) + 1;
+    while (at < line.contentEnd && IsBlankChar(content.text[at])) ++at;
     return at;
 }
 
@@ -142,8 +185,8 @@ std::string_view Unquoted(std::string_view value) {
 
 // New lines take the file's own line end; a file without any gets CR LF.
 std::string_view LineEndOf(const TContent& content) {
-    const std::size_t lf = content.bytes.find('\n', content.bodyStart);
-    const bool bareLf = lf != std::string::npos && (lf == 0 || content.bytes[lf - 1] != '\r');
+    const std::size_t lf = content.text.find('\n');
+    const bool bareLf = lf != std::string::npos && (lf == 0 || content.text[lf - 1] != '\r');
     return bareLf ? "\n" : "\r\n";
 }
 
@@ -159,68 +202,27 @@ bool FitsOneLine(std::string_view section, std::string_view key, std::string_vie
            !trimmedKey.starts_with(';') && !trimmedKey.starts_with('[');
 }
 
-// The file's bytes with `value` set, or empty when the file's encoding cannot hold it.
-std::optional<std::string> WithValue(const TContent& content, std::string_view section,
-                                     std::string_view key, std::string_view value) {
-    const auto encodedSection = Encode(section, content.encoding);
-    const auto encodedKey = Encode(key, content.encoding);
-    const auto encodedValue = Encode(value, content.encoding);
-    if (!encodedSection || !encodedKey || !encodedValue) return std::nullopt;
-
+// The file's text with `value` set.
+std::string WithValue(const TContent& content, std::string_view section, std::string_view key,
+                      std::string_view value) {
     const std::vector<TLine> lines = SplitLines(content);
     const TLocation location = Locate(content, lines, section, key);
     const std::string_view eol = LineEndOf(content);
-    const std::string entry = *encodedKey + "=" + *encodedValue;
-    std::string bytes = content.bytes;
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    std::string text = content.text;
     if (location.key) {
         const TLine& line = lines[*location.key];
         const std::size_t begin = ValueBegin(content, line);
-        bytes.replace(begin, line.contentEnd - begin, *encodedValue);
+        text.replace(begin, line.contentEnd - begin, value);
     } else if (location.section) {
         const TLine& last = lines[location.lastEntry];
         const bool ended = last.end > last.contentEnd;
-        bytes.insert(last.end, ended ? entry + std::string(eol) : std::string(eol) + entry);
+        text.insert(last.end, ended ? entry + std::string(eol) : std::string(eol) + entry);
     } else {
-        if (bytes.size() > content.bodyStart && !bytes.ends_with('\n')) bytes += eol;
-        bytes += "[" + *encodedSection + "]" + std::string(eol) + entry + std::string(eol);
+        if (!text.empty() && !text.ends_with('\n')) text += eol;
+        text += "[" + std::string(section) + "]" + std::string(eol) + entry + std::string(eol);
     }
-    // Code-page bytes that happen to form valid UTF-8 would be read back as UTF-8.
-    const bool onlyAscii = std::all_of(bytes.begin(), bytes.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (content.encoding == TEncoding::Cp1256 && !onlyAscii && IsValidUtf8(bytes))
-        return std::nullopt;
-    return bytes;
-}
-
-// Writes a temporary file beside the target and renames it over the target, so that a failure
-// at any point leaves the old file whole.
-bool ReplaceFile(const fs::path& path, const std::string& bytes) {
-    std::error_code error;
-    // Through a link the file it points to is replaced, not the link.
-    const bool link = fs::symlink_status(path, error).type() == fs::file_type::symlink;
-    const fs::path target = link ? fs::canonical(path, error) : path;
-    if (link && error) return false;
-    fs::path temporary = target;
-    temporary += "." + std::to_string(std::random_device{}()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    const auto status = fs::status(target, error);
-    if (fs::exists(status)) fs::permissions(temporary, status.permissions(), error);
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return text;
 }
 
 // File names are UTF-8 inside the program, whatever the platform's narrow encoding is.
@@ -252,17 +254,18 @@ std::string TSettingsFile::ReadString(std::string_view section, std::string_view
     const TLine& line = lines[*location.key];
     const std::size_t begin = ValueBegin(*content, line);
     const std::string_view value =
-        std::string_view(content->bytes).substr(begin, line.contentEnd - begin);
-    return Decode(Unquoted(TrimView(value)), content->encoding);
+        std::string_view(content->text).substr(begin, line.contentEnd - begin);
+    return std::string(Unquoted(TrimView(value)));
 }
 
 bool TSettingsFile::WriteString(std::string_view section, std::string_view key,
                                 std::string_view value) {
     if (!FitsOneLine(section, key, value)) return false;
     const auto content = Load(FPath);
-    if (!content) return false;
-    const auto bytes = WithValue(*content, TrimView(section), TrimView(key), value);
-    return bytes && ReplaceFile(FPath, *bytes);
+    if (!content || !content->writable) return false;
+    const auto bytes =
+        Encode(WithValue(*content, TrimView(section), TrimView(key), value), content->encoding);
+    return bytes && ReplaceFileDurably(FPath, *bytes);
 }
 
 fs::path FindFileIgnoringCase(const fs::path& directory, std::string_view name) {

@@ -10,8 +10,10 @@ namespace iot {
 
 // An INI file read and written the way Windows' profile functions do it: section and key names
 // without regard to case, blanks around names and values ignored, and a write that changes only
-// its own line (or adds one) and keeps every other byte. A file whose bytes are valid UTF-8 (BOM
-// or not) is UTF-8, any other is code page 1256; a write keeps the file's encoding.
+// its own line (or adds one) and keeps every other byte. A file that starts with the UTF-16 LE
+// byte-order mark is UTF-16, as Windows writes it; one whose bytes are valid UTF-8 (BOM or not) is
+// UTF-8, any other is code page 1256. A write keeps the file's encoding and replaces the file
+// durably (see ReplaceFileDurably).
 class TSettingsFile {
 public:
     // The file need not exist: reads then give their defaults, and the first write creates it.
@@ -23,7 +25,8 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 
-    // False when the file cannot be written; the file is then left as it was.
+    // False when the file cannot be written, or its encoding cannot hold the value; the file is
+    // then left as it was.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
 private:

@@ -1,6 +1,5 @@
 #include "data/SysUtil.h"
 
-#include "data/SettingsFile.h"
 #include "data/TextUtil.h"
 
 namespace iot {
@@ -49,9 +48,7 @@ std::string BuildConnectionString(std::string_view server, std::string_view type
            std::string(kCommonTail);
 }
 
-bool ConnectFromIni(TConnection& connection, std::string_view section, std::string_view fileName,
-                    const std::filesystem::path& directory) {
-    const TSettingsFile ini(FindFileIgnoringCase(directory, fileName));
+bool ConnectFromIni(TConnection& connection, std::string_view section, const TSettingsFile& ini) {
     if (!ini.Exists()) return false;
     const std::string server = ini.ReadString(section, "Server", ".");
     connection.Close();

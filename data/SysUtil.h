@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Connection.h"
+#include "SettingsFile.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,11 +15,9 @@ std::string BuildConnectionString(std::string_view server, std::string_view type
                                   std::string_view user, std::string_view pass,
                                   std::string_view dataBaseName);
 
-// Reads `section` of the settings file `fileName` in `directory` (found whatever the case of its
-// name), gives the connection its string and opens it. False when the file is missing (the
-// connection is then left untouched) or the open fails.
-bool ConnectFromIni(TConnection& connection, std::string_view section, std::string_view fileName,
-                    const std::filesystem::path& directory);
+// Reads `section` of the settings file, gives the connection its string and opens it. False when
+// the file is missing (the connection is then left untouched) or the open fails.
+bool ConnectFromIni(TConnection& connection, std::string_view section, const TSettingsFile& ini);
 
 // Replaces, in a script component's text, the first occurrence of the three-character
 // `placeholder`, looked for in an upper-cased copy; a blank placeholder or replacement leaves the

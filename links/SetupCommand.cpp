@@ -14,6 +14,13 @@
 namespace iot {
 namespace {
 
+// An interval typed in Persian digits is stored in ASCII ones, which every encoding of the file
+// holds; text that is no integer is stored as typed.
+std::string StoredInterval(const std::string& typed) {
+    const std::optional<std::int32_t> seconds = ParseInteger(typed);
+    return seconds ? std::to_string(*seconds) : typed;
+}
+
 TStatus Failure(std::string text) { return {false, std::move(text)}; }
 
 }  // namespace
@@ -48,7 +55,7 @@ std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view 
 
 TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
                      const TScriptTemplates& templates, TBatchRunner& runner) {
-    if (!SaveIoChoice(settings, choice.interval, choice.target))
+    if (!SaveIoChoice(settings, StoredInterval(choice.interval), choice.target))
         return Failure(texts::kSettingsNotSaved);
 
     try {

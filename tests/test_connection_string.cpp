@@ -102,13 +102,15 @@ protected:
 
 TEST_F(ConnectFromIniTest, MissingFileLeavesTheConnectionAsItWas) {
     FConnection.SetConnectionString("as before");
-    EXPECT_FALSE(ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path()));
+    EXPECT_FALSE(
+        ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
     EXPECT_EQ(FConnection.ConnectionString(), "as before");
 }
 
 TEST_F(ConnectFromIniTest, FindsTheFileWhateverItsCaseAndOpens) {
     FDir.Write("INITPRG.INI", FServer.SettingsIni("master"));
-    ASSERT_TRUE(ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path()));
+    ASSERT_TRUE(
+        ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
     EXPECT_TRUE(FConnection.Connected());
     EXPECT_EQ(FConnection.ConnectionString(),
               BuildConnectionString("127.0.0.1," + std::to_string(FServer.Port()), "SQL",
@@ -119,16 +121,18 @@ TEST_F(ConnectFromIniTest, FindsTheFileWhateverItsCaseAndOpens) {
 
 TEST_F(ConnectFromIniTest, ARefusedLoginClosesTheOpenConnectionAndGivesFalse) {
     FDir.Write("InitPrg.ini", FServer.SettingsIni("master"));
-    ASSERT_TRUE(ConnectFromIni(FConnection, "DataBase", "InitPrg.ini", FDir.Path()));
+    ASSERT_TRUE(
+        ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
     FDir.Write("InitPrg.ini", "[database]\nserver=127.0.0.1," + std::to_string(FServer.Port()) +
                                   "\ntype=sql\nuser=sa\npass=wrong\n");
-    EXPECT_FALSE(ConnectFromIni(FConnection, "DataBase", "InitPrg.ini", FDir.Path()));
+    EXPECT_FALSE(
+        ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
     EXPECT_FALSE(FConnection.Connected());
 }
 
 TEST_F(ConnectFromIniTest, AFileWithoutTheSectionGivesTheWindowsStringForTheLocalServer) {
     FDir.Write("InitPrg.ini", "[IO]\r\nSoftwareType=1\r\n");
-    ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path());
+    ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path())));
     EXPECT_EQ(FConnection.ConnectionString(),
               "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
               "Initial Catalog=;Data Source=.");

@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         FServer.AddDatabase("Orlest");
         FDir.Write("InitPrg.ini", FServer.SettingsIni());
-        ASSERT_TRUE(ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path()));
+        ASSERT_TRUE(
+            ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
         FServer.ClearBatches();
     }
 

@@ -162,8 +162,7 @@ TServer& Server() {
     static const std::unique_ptr<TServer> server = [] {
         auto prepared = std::make_unique<TServer>();
         const std::filesystem::path ini = std::filesystem::absolute(std::getenv(kIniVariable));
-        if (!ConnectFromIni(prepared->connection, "DataBase", ini.filename().string(),
-                            ini.parent_path())) {
+        if (!ConnectFromIni(prepared->connection, "DataBase", TSettingsFile(ini))) {
             prepared->failure = "cannot connect with the settings in " + ini.string();
         } else {
             prepared->failure = RunBatches(prepared->connection, FreshDatabases());

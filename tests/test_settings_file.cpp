@@ -1,4 +1,5 @@
 #include "data/SettingsFile.h"
+#include "data/TextUtil.h"
 
 #include "tests/support/TempDir.h"
 
@@ -8,7 +9,10 @@
 #include <string>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace iot {
@@ -16,6 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TTempDir;
+
+// The bytes Windows writes for `utf8` in UTF-16 LE with its byte-order mark; units are added as
+// they are, so that a test can put in a lone surrogate.
+std::string Utf16Le(std::string_view utf8, std::u16string_view extraUnits = {}) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : Utf8ToUtf16(utf8) + std::u16string(extraUnits)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
 
 std::vector<std::string> FileNames(const fs::path& directory) {
     std::vector<std::string> names;
@@ -73,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "A", "\u062B\u0627\u0646\u064A\u0647"},
         TReadCase{"Cp1256", "[IO]\r\nA=\xCB\xC7\xE4\xED\xE5\r\n", "IO", "A",
                   "\u062B\u0627\u0646\u064A\u0647"},
+        TReadCase{"Utf16Le", Utf16Le(kIni), "io", "Between2Cart", "75"},
+        TReadCase{"Utf16LePersian", Utf16Le("[IO]\r\nA=\u062B\u0627\u0646\u06CC\u0647\r\n"), "IO",
+                  "A", "\u062B\u0627\u0646\u06CC\u0647"},
         TReadCase{"EmptyFile", "", "IO", "A", "<default>"}),
     [](const testing::TestParamInfo<TReadCase>& info) { return info.param.name; });
 
@@ -149,7 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "\u062B\u0627\u0646\u064A\u0647",
                    "[DataBase]\r\nUser=\xC7\xE1\r\n[IO]\r\nA=\xCB\xC7\xE4\xED\xE5\r\n"},
         TWriteCase{"AddsSectionInCp1256", "[DataBase]\r\nUser=\xC7\xE1\r\n", "IO", "A", "\u0627",
-                   "[DataBase]\r\nUser=\xC7\xE1\r\n[IO]\r\nA=\xC7\r\n"}),
+                   "[DataBase]\r\nUser=\xC7\xE1\r\n[IO]\r\nA=\xC7\r\n"},
+        // UTF-16 holds any character, Persian yeh and digits too.
+        TWriteCase{"KeepsUtf16Le", Utf16Le(kDataBase + "[IO]\r\nA=1\r\n"), "IO", "A",
+                   "\u06F6\u06CC", Utf16Le(kDataBase + "[IO]\r\nA=\u06F6\u06CC\r\n")},
+        TWriteCase{"AddsSectionInUtf16Le", Utf16Le(kDataBase), "IO", "SoftwareType", "2",
+                   Utf16Le(kDataBase + "[IO]\r\nSoftwareType=2\r\n")}),
     [](const testing::TestParamInfo<TWriteCase>& info) { return info.param.name; });
 
 struct TRefusedCase {
@@ -181,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
         // These code-page bytes would form valid UTF-8 and be read back as something else.
         TRefusedCase{"Cp1256BytesThatLookLikeUtf8", "[IO]\r\nA=\xC7\r\n", "\u062F\u06AF"},
         TRefusedCase{"InvalidUtf8Value", "[IO]\r\nA=1\r\n", "\xC7\xE1"},
-        TRefusedCase{"LineEndInValue", "[IO]\r\nA=1\r\n", "1\r\nB=2"}),
+        TRefusedCase{"LineEndInValue", "[IO]\r\nA=1\r\n", "1\r\nB=2"},
+        // UTF-16 that is not well formed would not come back byte for byte.
+        TRefusedCase{"Utf16LeWithALoneSurrogate", Utf16Le("[IO]\r\nA=1\r\n;", u"\xD800"), "2"},
+        TRefusedCase{"Utf16LeWithAnOddByte", Utf16Le("[IO]\r\nA=1\r\n") + "x", "2"}),
     [](const testing::TestParamInfo<TRefusedCase>& info) { return info.param.name; });
 
 #ifndef _WIN32
@@ -204,6 +230,44 @@ TEST(SettingsFileDeathTest, ReadOnlyDirectoryFailsTheWriteAndKeepsTheFile) {
             DropPrivileges();
             TSettingsFile ini(path);
             std::_Exit(ini.WriteString("IO", "Between2Cart", "60") ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(dir.Read("InitPrg.ini"), before);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"InitPrg.ini"});
+}
+
+// The file holds the database password.
+TEST(SettingsFileTest, ANewFileIsForItsOwnerAlone) {
+    const TTempDir dir;
+    TSettingsFile ini(dir.Path() / "InitPrg.ini");
+    ASSERT_TRUE(ini.WriteString("IO", "Between2Cart", "60"));
+    EXPECT_EQ(fs::status(ini.Path()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(SettingsFileTest, AWriteKeepsThePermissionsOfTheFile) {
+    const TTempDir dir;
+    const fs::path path = dir.Write("InitPrg.ini", "[IO]\r\nA=1\r\n");
+    const auto groupReadable =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, groupReadable);
+    ASSERT_TRUE(TSettingsFile(path).WriteString("IO", "A", "2"));
+    EXPECT_EQ(fs::status(path).permissions(), groupReadable);
+}
+
+// A disk that fills up half-way through the write: the old file stays whole and nothing is left
+// beside it.
+TEST(SettingsFileDeathTest, AWriteThatCannotFinishKeepsTheFile) {
+    const TTempDir dir;
+    const std::string before = "[IO]\r\nBetween2Cart=75\r\n";
+    const fs::path path = dir.Write("InitPrg.ini", before);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = before.size();
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+            TSettingsFile ini(path);
+            std::_Exit(ini.WriteString("IO", "Between2Cart", std::string(100, '6')) ? 1 : 0);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(dir.Read("InitPrg.ini"), before);

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 
 using iot::TScriptId;
@@ -228,6 +229,28 @@ private slots:
         ExpectStatus(kPink, Utf8(texts::kIntervalNotInteger));
         const iot::TSettingsFile settings(FDir->SettingsPath());
         QCOMPARE(settings.ReadString("IO", "Between2Cart", ""), std::string("abc"));
+    }
+
+    // A settings file that Windows wrote in code page 1256 has no bytes for Persian digits.
+    void setupStoresTheIntervalInAsciiDigits_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Persian") << Utf8("\u06F9\u06F0") << "90";
+        QTest::newRow("Arabic-Indic") << Utf8("\u0667\u0665") << "75";
+        QTest::newRow("ASCII") << "120"
+                               << "120";
+    }
+
+    void setupStoresTheIntervalInAsciiDigits() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const std::string comment = "; \xCA\xE4\xD9\xED\xE3\xC7\xCA\r\n";  // code page 1256
+        std::ofstream(FDir->SettingsPath(), std::ios::binary) << comment << FServer->SettingsIni();
+        Choose(0, 0, 0, typed);
+        RunSetup();
+        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+        QCOMPARE(FDir->Settings(), comment + FServer->SettingsIni() + "[IO]\r\nBetween2Cart=" +
+                                       stored.toStdString() + "\r\nSoftwareType=0\r\n");
     }
 
     void setupWithoutWritableSettingsRunsNothing() {

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <fstream>
+
 using iot::app::TFrmMain;
 using iot::test::TDialogAnswerer;
 using iot::test::TProgramDir;
@@ -260,9 +262,11 @@ private slots:
     void startUpWithoutSettingsFile() {
         TProgramDir dir;
         TDialogAnswerer answerer;
-        answerer.Click(Utf8(texts::kButtonConfirm));
+        answerer.Click(Utf8(texts::kButtonConfirm), QStringLiteral("dialog_settings_missing"));
         TFrmMain window(dir.Path());
-        ExpectOneCannotConnectDialog(answerer);
+        // One message, which says what is missing and where it was looked for.
+        const QString path = QString::fromStdU16String(dir.SettingsPath().u16string());
+        ExpectOneErrorDialog(answerer, Utf8(texts::kSettingsFileMissing).arg(path));
         if (QTest::currentTestFailed()) return;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -281,12 +285,25 @@ private slots:
         TDialogAnswerer answerer;
         answerer.Click(Utf8(texts::kButtonConfirm));
         TFrmMain window(dir.Path());
-        ExpectOneCannotConnectDialog(answerer);
+        ExpectOneErrorDialog(answerer, Utf8(texts::kCannotConnect));
         if (QTest::currentTestFailed()) return;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.EdtBetweenEachCart->text(), QStringLiteral("90"));
         QVERIFY(!window.DMMain()->IODB.Connected());
+    }
+
+    // Two spellings side by side, as a case-sensitive file system allows: the settings and the
+    // connection both come from the one file the program found.
+    void startUpWithTwoSpellingsReadsOneFile() {
+        TProgramDir dir(FServer->SettingsIni() + "[IO]\r\nBetween2Cart=90\r\n");
+        std::ofstream(dir.Path() / "Initprg.ini", std::ios::binary)
+            << iot::test::UnreachableServerIni() << "[IO]\r\nBetween2Cart=75\r\n";
+        TDialogAnswerer answerer;
+        TFrmMain window(dir.Path());
+        QCOMPARE(answerer.Seen().size(), std::size_t(0));
+        QVERIFY(window.DMMain()->IODB.Connected());
+        QCOMPARE(window.EdtBetweenEachCart->text(), QStringLiteral("90"));
     }
 
     void startUpWithTheServer() {
@@ -421,11 +438,11 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
     }
 
-    static void ExpectOneCannotConnectDialog(const TDialogAnswerer& answerer) {
+    static void ExpectOneErrorDialog(const TDialogAnswerer& answerer, const QString& message) {
         QCOMPARE(answerer.Seen().size(), std::size_t(1));
         QCOMPARE(answerer.Unanswered(), 0);
         const auto& seen = answerer.Seen().front();
-        QCOMPARE(seen.message, Utf8(texts::kCannotConnect));
+        QCOMPARE(seen.message, message);
         QCOMPARE(seen.title, QString());
         QCOMPARE(seen.buttons, QStringList{Utf8(texts::kButtonConfirm)});
         const int size = qApp->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
