@@ -202,7 +202,7 @@ void TFrmMain::FormCreate() {
 void TFrmMain::FormClose() {
     Timer1->stop();
     delete FFrmLinks;
-    FTransfer.reset();  // cancels a running transfer and waits for it
+    FTransfer.reset();  // cancels a running transfer and waits a few seconds for it
     FRunner.reset();
     FDM.reset();
 }

@@ -2,14 +2,31 @@
 
 #include "links/TransferCommand.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace iot::app {
 
 TTransferWorker::TTransferWorker(TConnection& connection, QObject* parent)
     : QObject(parent), FConnection(connection) {}
 
-TTransferWorker::~TTransferWorker() { CancelAndWait(); }
+namespace {
+
+// Neither joining the stuck thread (it may wait for ever) nor leaving it running over a
+// destroyed connection is sound. Nothing is left to save: the settings are on disk as soon as
+// they are set. The system closes the link, and the server drops the batch when it notices.
+[[noreturn]] void EndProgramNow() {
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace
+
+TTransferWorker::~TTransferWorker() {
+    if (!CancelAndWait(kTransferCancelWait)) EndProgramNow();
+}
 
 void TTransferWorker::Start(std::string script) {
     if (FThread.joinable()) FThread.join();  // the last one has already reported its end
@@ -40,18 +57,22 @@ void TTransferWorker::Run(std::string script) {
     emit Finished(succeeded);  // queued to the window's thread
 }
 
-void TTransferWorker::CancelAndWait() {
-    if (!FThread.joinable()) return;
+bool TTransferWorker::CancelAndWait(std::chrono::milliseconds bound) {
+    if (!FThread.joinable()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     {
         // A cancel that arrives before the batch has gone out stops nothing, so it is repeated
         // until the transfer has ended.
         std::unique_lock lock(FMutex);
-        while (FRunning) {
+        while (FRunning && std::chrono::steady_clock::now() < deadline) {
             FConnection.Cancel();
-            FEnded.wait_for(lock, std::chrono::milliseconds(500));
+            FEnded.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
+                                                           std::chrono::milliseconds(500)));
         }
+        if (FRunning) return false;
     }
     FThread.join();
+    return true;
 }
 
 }  // namespace iot::app

@@ -4,12 +4,16 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
 namespace iot::app {
+
+// How long the end of a worker waits for a cancelled transfer to stop.
+inline constexpr std::chrono::seconds kTransferCancelWait{3};
 
 // Runs one transfer at a time on a thread of its own, so that the window stays responsive while
 // the server works, and reports its end by signal.
@@ -18,14 +22,19 @@ class TTransferWorker : public QObject {
 
 public:
     explicit TTransferWorker(TConnection& connection, QObject* parent = nullptr);
+    // Cancels a running transfer and waits for it at most kTransferCancelWait. A transfer that
+    // has not stopped by then is stuck in the driver (a server that no longer answers, a connect
+    // that is never answered) and still uses the connection, which is about to go: the program
+    // then ends at once, without waiting for the server.
     ~TTransferWorker() override;
 
     // Nothing else may use the connection until Finished has been emitted.
     void Start(std::string script);
     bool Running() const;
 
-    // Asks the server to stop a running transfer and waits for the thread to end.
-    void CancelAndWait();
+    // Asks the server to stop a running transfer and waits at most `bound` for the thread to
+    // end; false when it is still running.
+    bool CancelAndWait(std::chrono::milliseconds bound);
 
 signals:
     void Finished(bool succeeded);

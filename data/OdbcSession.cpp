@@ -138,19 +138,22 @@ bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& d
     SQLRETURN rc = SQLExecDirectW(statement, reinterpret_cast<SQLWCHAR*>(text.data()),
                                   static_cast<SQLINTEGER>(text.size()));
     bool failed = rc == SQL_ERROR || rc == SQL_INVALID_HANDLE;
+    int failures = failed ? 1 : 0;
     int records = diagnostics.Collect(SQL_HANDLE_STMT, statement, failed);
     if (rows && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *rows, diagnostics) || failed;
     // The error of a later statement shows only while the results are drained. A call that
     // failed without a word, or on a broken link, leaves nothing to drain. (After a failed
     // SQLExecDirectW the unixODBC driver manager answers SQLMoreResults itself with SQL_NO_DATA,
-    // so there the first failing statement's messages are the last ones seen.)
+    // so there the first failing statement's messages are the last ones seen.) Results left
+    // undrained are cancelled when the statement is freed.
     while (rc != SQL_NO_DATA && rc != SQL_INVALID_HANDLE && !diagnostics.linkBroken &&
-           (rc != SQL_ERROR || records > 0)) {
+           (rc != SQL_ERROR || records > 0) && failures < kMaxFailedResultsPerBatch) {
         rc = SQLMoreResults(statement);
         const bool thisFailed = rc == SQL_ERROR || rc == SQL_INVALID_HANDLE;
         records = diagnostics.Collect(SQL_HANDLE_STMT, statement, thisFailed);
         failed = failed || thisFailed;
         if (rows && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *rows, diagnostics) || failed;
+        failures += thisFailed ? 1 : 0;
     }
     return failed;
 }

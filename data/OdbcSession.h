@@ -41,6 +41,10 @@ private:
     SQLHANDLE FHandle = SQL_NULL_HANDLE;
 };
 
+// Draining a batch's results ends after this many failed ones: a driver that keeps answering
+// errors would hold the batch for ever, and a batch that failed so often has said enough.
+inline constexpr int kMaxFailedResultsPerBatch = 1000;
+
 // One connection through the ODBC driver manager: connect, run batches, cancel, disconnect.
 class TOdbcSession {
 public:

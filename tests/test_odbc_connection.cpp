@@ -1,5 +1,6 @@
 // The connection through the real ODBC driver manager and FreeTDS, against the test server.
 #include "data/Connection.h"
+#include "data/OdbcSession.h"
 #include "tests/support/ProviderStrings.h"
 #include "tests/support/TdsTestServer.h"
 
@@ -170,6 +171,22 @@ TEST_F(TConnectionTest, SeveralErrorsOfOneBatchAreJoined) {
         "print 1\r\ndrop trigger Clock_Insert\r\ncreate trigger Clock_Insert", kTimeout);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "First failure. Second failure.");
+}
+
+// As a driver that keeps answering errors would: more failed results than the drain takes.
+TEST_F(TConnectionTest, DrainingEndsAfterTheLastFailureItTakes) {
+    const int failures = kMaxFailedResultsPerBatch + 500;
+    for (int i = 0; i < failures; ++i) FServer.FailWhen(Failure("delete", 50000, "Failed.", {}, 1));
+    Connect();
+    const auto result = FConnection.Execute("delete TB_USER", kTimeout);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.connectionLost);
+    std::size_t reported = 0;
+    for (std::size_t at = 0; (at = result.error.find("Failed.", at)) != std::string::npos; ++at)
+        ++reported;
+    EXPECT_EQ(reported, std::size_t(kMaxFailedResultsPerBatch));
+    // The rest of the answer was cancelled: the connection goes on.
+    EXPECT_TRUE(FConnection.Execute("select 1", kTimeout).ok);
 }
 
 TEST_F(TConnectionTest, InformationalMessagesAreNotErrors) {

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 
 #include <chrono>
@@ -495,7 +496,54 @@ private slots:
         FWindow.reset();
     }
 
+    // Where no cancel reaches the transfer, the close waits a few seconds and then ends the
+    // program without the server. The window runs in a child process, which that ends.
+    void closingDuringAStuckTransferEndsTheProgram_data() {
+        QTest::addColumn<bool>("connecting");
+        QTest::newRow("silent server") << false;
+        QTest::newRow("connect never answered") << true;
+    }
+
+    void closingDuringAStuckTransferEndsTheProgram() {
+        QFETCH(bool, connecting);
+        if (qEnvironmentVariableIsSet(kStuckChild)) return CloseDuringAStuckTransfer(connecting);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kStuckChild, QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(QTest::currentTestFunction()) + ':' +
+                     QString::fromLatin1(QTest::currentDataTag())});
+        const bool ended = child.waitForFinished(60000);
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        if (!ended) child.kill();
+        QVERIFY2(ended, qPrintable(output));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("Totals:")), qPrintable(output));  // cut short
+    }
+
 private:
+    static constexpr char kStuckChild[] = "IOTORVISK_STUCK_TRANSFER_CHILD";
+
+    void CloseDuringAStuckTransfer(bool connecting) {
+        if (connecting) {
+            FServer->StopAnsweringLogins();
+            FWindow->DMMain()->IODB.Close();  // the transfer opens it again
+        } else {
+            FServer->SilenceWhen("TB_EVENT_LOG");
+        }
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        if (connecting)
+            QTRY_COMPARE(FServer->Connections(), 2);
+        else
+            QTRY_COMPARE(FServer->Batches().size(), std::size_t(1));
+        FWindow->close();
+        QFAIL("the close came back while the transfer was stuck");
+    }
+
     struct TLabelStates {
         bool sawGreen = false;
         QColor last;

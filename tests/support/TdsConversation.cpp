@@ -29,7 +29,9 @@ void TTdsConversation::Run() {
         bool goOn = true;
         switch (message->type) {
             case kPreLogin:
-                goOn = WriteMessage(FSocket.Get(), kReply, PreLoginReply(), FPacketSize, 0);
+                goOn = FBackend.AnswersLogins()
+                           ? WriteMessage(FSocket.Get(), kReply, PreLoginReply(), FPacketSize, 0)
+                           : StaySilent();
                 break;
             case kLogin7:
                 goOn = Login(message->payload);
@@ -89,6 +91,7 @@ bool TTdsConversation::Batch(const std::vector<std::uint8_t>& payload) {
     if (!text) return false;
     const TBatchPlan plan = FBackend.ReceiveBatch(FConnection, FDatabase, *text);
     if (plan.drop) return false;
+    if (plan.silent) return StaySilent();
     switch (WaitOut(plan.delay)) {
         case TWaitEnd::kGone:
             return false;
@@ -168,6 +171,12 @@ bool TTdsConversation::Attention() {
     TTokenWriter tokens(FTdsVersion);
     tokens.Done(kDoneAttention);
     return Reply(tokens);
+}
+
+bool TTdsConversation::StaySilent() {
+    while (ReadMessage(FSocket.Get(), FStopFd)) {
+    }
+    return false;
 }
 
 bool TTdsConversation::Reply(const TTokenWriter& tokens) {

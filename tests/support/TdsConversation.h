@@ -12,7 +12,8 @@ namespace iot::test {
 
 // How the server answers one batch, decided by the server's rules when the batch arrives.
 struct TBatchPlan {
-    bool drop = false;  // close the connection without an answer
+    bool drop = false;    // close the connection without an answer
+    bool silent = false;  // never answer, not even an attention
     bool hasUse = false;
     std::string useName;                  // the database the "use" line names, as written
     std::optional<std::string> useFound;  // its name as the server knows it, when it exists
@@ -30,6 +31,8 @@ public:
     // The database's name as the server knows it (names compare without regard to case).
     virtual std::optional<std::string> FindDatabase(const std::string& name) const = 0;
     virtual void LoggedIn() = 0;
+    // False while the server is to take connections but never answer them.
+    virtual bool AnswersLogins() const = 0;
     // Records the batch and decides its answer.
     virtual TBatchPlan ReceiveBatch(int connection, const std::string& database,
                                     const std::string& text) = 0;
@@ -51,6 +54,8 @@ private:
     // Holds the answer back for `delay`; the client's attention ends the wait early.
     TWaitEnd WaitOut(std::chrono::milliseconds delay);
     bool Attention();
+    // Reads and ignores whatever the client sends until it hangs up or the server stops.
+    bool StaySilent();
     bool Reply(const tds::TTokenWriter& tokens);
 
     tds::TFd FSocket;

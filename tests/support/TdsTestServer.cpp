@@ -93,6 +93,7 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
     bool CheckLogin(const std::string& user, const std::string& password) const override;
     std::optional<std::string> FindDatabase(const std::string& name) const override;
     void LoggedIn() override;
+    bool AnswersLogins() const override;
     TBatchPlan ReceiveBatch(int connection, const std::string& database,
                             const std::string& text) override;
     void AttentionReceived() override;
@@ -106,6 +107,8 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
     std::vector<TFailRule> failRules;
     std::vector<TResultSet> resultSets;
     std::vector<TDelayRule> delayRules;
+    std::vector<std::string> silentRules;
+    bool answersLogins = true;
     std::optional<int> dropAfter;
     std::vector<TRecordedBatch> batches;
     int logins = 0;
@@ -170,6 +173,11 @@ void TTdsTestServer::TImpl::LoggedIn() {
     ++logins;
 }
 
+bool TTdsTestServer::TImpl::AnswersLogins() const {
+    std::lock_guard lock(mutex);
+    return answersLogins;
+}
+
 void TTdsTestServer::TImpl::AttentionReceived() {
     std::lock_guard lock(mutex);
     ++attentions;
@@ -187,6 +195,8 @@ TBatchPlan TTdsTestServer::TImpl::ReceiveBatch(int connection, const std::string
     }
     for (const auto& rule : delayRules)
         if (Contains(text, rule.contains)) plan.delay = std::max(plan.delay, rule.delay);
+    for (const auto& contains : silentRules)
+        if (Contains(text, contains)) plan.silent = true;
     std::string_view rest = text;
     std::string inDatabase = database;
     if (const auto use = ParseUse(text)) {
@@ -255,6 +265,16 @@ void TTdsTestServer::DropConnectionAfterBatches(int batches) {
     FImpl->dropAfter = batches;
 }
 
+void TTdsTestServer::SilenceWhen(const std::string& contains) {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->silentRules.push_back(contains);
+}
+
+void TTdsTestServer::StopAnsweringLogins() {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->answersLogins = false;
+}
+
 std::vector<TRecordedBatch> TTdsTestServer::Batches() const {
     std::lock_guard lock(FImpl->mutex);
     return FImpl->batches;
@@ -278,6 +298,11 @@ int TTdsTestServer::Connections() const {
 int TTdsTestServer::Attentions() const {
     std::lock_guard lock(FImpl->mutex);
     return FImpl->attentions;
+}
+
+int TTdsTestServer::Connections() const {
+    std::lock_guard lock(FImpl->mutex);
+    return FImpl->connections;
 }
 
 std::string TTdsTestServer::SettingsIni(const std::string& database) const {

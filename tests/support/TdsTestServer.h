@@ -62,12 +62,18 @@ public:
     void DelayWhen(const std::string& contains, std::chrono::milliseconds delay);
     // The batch after the next `batches` ones is not answered: its connection is dropped. Once.
     void DropConnectionAfterBatches(int batches);
+    // A server that has stopped answering: a batch that contains `contains` gets no answer, and
+    // neither does the client's attention, for as long as the server runs.
+    void SilenceWhen(const std::string& contains);
+    // From now on connections are taken but never answered, so a login waits for ever.
+    void StopAnsweringLogins();
 
     std::vector<TRecordedBatch> Batches() const;
     void ClearBatches();
     int Logins() const;       // successful logins so far
     int Connections() const;  // connections accepted so far, logged in or not
     int Attentions() const;
+    int Connections() const;  // accepted so far
 
     // A settings file (the program's format, [DataBase] section) that reaches this server.
     std::string SettingsIni(const std::string& database = "master") const;
