@@ -99,17 +99,18 @@ std::optional<std::string> Encode(std::string_view text, TEncoding encoding) {
     return bytes;
 }
 
-// Empty when the file exists but cannot be read: it must then not be overwritten.
-std::optional<TContent> Load(const fs::path& path) {
+// The file's bytes, empty for a missing file; nothing when it exists but cannot be read: it must
+// then not be overwritten.
+std::optional<std::string> Load(const fs::path& path) {
     std::error_code error;
-    if (!fs::exists(path, error)) return error ? std::nullopt : std::optional<TContent>(TContent{});
+    if (!fs::exists(path, error)) return error ? std::nullopt : std::optional<std::string>("");
     // A directory or device in the file's place is no settings file, and reading one throws.
     if (!fs::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) return std::nullopt;
-    return Decode(bytes);
+    return bytes;
 }
 
 std::vector<TLine> SplitLines(const TContent& content) {
@@ -119,7 +120,9 @@ std::vector<TLine> SplitLines(const TContent& content) {
         const std::size_t lf = text.find('\n', begin);
         const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
         std::size_t contentEnd = lf == std::string::npos ? text.size() : lf;
-        if (contentEnd > begin && text[contentEnd - 1] == '\r') --contentEnd;
+        // Only a line feed ends a line: a lone CR, even at the very end, is part of the text.
+        if (lf != std::string::npos && contentEnd > begin && text[contentEnd - 1] == '\r')
+            --contentEnd;
         lines.push_back({begin, contentEnd, end});
         begin = end;
     }
@@ -246,26 +249,38 @@ bool TSettingsFile::Exists() const {
 
 std::string TSettingsFile::ReadString(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) const {
-    const auto content = Load(FPath);
-    if (!content) return std::string(defaultValue);
-    const std::vector<TLine> lines = SplitLines(*content);
-    const TLocation location = Locate(*content, lines, section, key);
-    if (!location.key) return std::string(defaultValue);
-    const TLine& line = lines[*location.key];
-    const std::size_t begin = ValueBegin(*content, line);
-    const std::string_view value =
-        std::string_view(content->text).substr(begin, line.contentEnd - begin);
-    return std::string(Unquoted(TrimView(value)));
+    const auto bytes = Load(FPath);
+    const auto value = bytes ? IniValue(*bytes, section, key) : std::nullopt;
+    return value ? *value : std::string(defaultValue);
 }
 
 bool TSettingsFile::WriteString(std::string_view section, std::string_view key,
                                 std::string_view value) {
-    if (!FitsOneLine(section, key, value)) return false;
-    const auto content = Load(FPath);
-    if (!content || !content->writable) return false;
-    const auto bytes =
-        Encode(WithValue(*content, TrimView(section), TrimView(key), value), content->encoding);
-    return bytes && ReplaceFileDurably(FPath, *bytes);
+    const auto before = Load(FPath);
+    const auto after = before ? IniWithValue(*before, section, key, value) : std::nullopt;
+    return after && ReplaceFileDurably(FPath, *after);
+}
+
+std::optional<std::string> IniValue(std::string_view bytes, std::string_view section,
+                                    std::string_view key) {
+    const TContent content = Decode(bytes);
+    const std::vector<TLine> lines = SplitLines(content);
+    // Blanks around the names count no more than when the key is written.
+    const TLocation location = Locate(content, lines, TrimView(section), TrimView(key));
+    if (!location.key) return std::nullopt;
+    const TLine& line = lines[*location.key];
+    const std::size_t begin = ValueBegin(content, line);
+    const std::string_view value =
+        std::string_view(content.text).substr(begin, line.contentEnd - begin);
+    return std::string(Unquoted(TrimView(value)));
+}
+
+std::optional<std::string> IniWithValue(std::string_view bytes, std::string_view section,
+                                        std::string_view key, std::string_view value) {
+    if (!FitsOneLine(section, key, value)) return std::nullopt;
+    const TContent content = Decode(bytes);
+    if (!content.writable) return std::nullopt;
+    return Encode(WithValue(content, TrimView(section), TrimView(key), value), content.encoding);
 }
 
 fs::path FindFileIgnoringCase(const fs::path& directory, std::string_view name) {

@@ -33,6 +33,14 @@ private:
     std::filesystem::path FPath;
 };
 
+// The rules of TSettingsFile on the bytes of a file, without the file: the value of a key, and
+// the bytes with a key set (nothing when the file's encoding cannot hold the value, or it cannot
+// be written as one line).
+std::optional<std::string> IniValue(std::string_view bytes, std::string_view section,
+                                    std::string_view key);
+std::optional<std::string> IniWithValue(std::string_view bytes, std::string_view section,
+                                        std::string_view key, std::string_view value);
+
 // The file called `name` in `directory`, whatever the case of its name on disk; when none is
 // there, `directory / name` itself.
 std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& directory,
