@@ -1,6 +1,6 @@
 #include "data/BatchRunner.h"
 
-#include "data/TextUtil.h"
+#include "tests/support/BatchSplitCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -63,41 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
         TSplitCase{"OnlySeparators", "\r\nGO\r\nGO\r\n", {}}),
     [](const testing::TestParamInfo<TSplitCase>& info) { return info.param.name; });
 
-std::string NonBlank(std::string_view text) {
-    std::string kept;
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > ' ') kept += c;
-    return kept;
-}
-
-bool IsGo(std::string_view text) { return text.size() == 2 && UpperAscii(text) == "GO"; }
-
-bool HasSeparator(std::string_view text) {
-    return UpperAscii(text).find("\nGO") != std::string::npos;
-}
-
-// Walks the non-blank characters of the input along the batches: each batch, then the "GO" of
-// the separator that ended it (the first batch ended at one when the text has any; a later
-// batch when it was cut through the separator's line feed).
-testing::AssertionResult AccountsForEveryCharacter(const std::string& text,
-                                                   const TBatches& batches) {
-    const std::string input = NonBlank(text);
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < batches.size(); ++i) {
-        const std::string batch = NonBlank(batches[i]);
-        if (input.compare(at, batch.size(), batch) != 0)
-            return testing::AssertionFailure() << "batch " << i << " is not the input's text";
-        at += batch.size();
-        const bool endedAtSeparator = i == 0 ? HasSeparator(text) : batches[i].ends_with('\n');
-        if (!endedAtSeparator) continue;
-        if (!IsGo(std::string_view(input).substr(at, 2)))
-            return testing::AssertionFailure() << "no GO after batch " << i;
-        at += 2;
-    }
-    if (at != input.size()) return testing::AssertionFailure() << "text left after the batches";
-    return testing::AssertionSuccess();
-}
-
 TEST(SplitScriptBatchesPropertyTest, RandomTextsLoseNothingAndSendNoEmptyBatch) {
     constexpr int kTexts = 200000;
     constexpr std::string_view kAlphabet = "GOgo\r\n \tx;";
@@ -107,11 +72,8 @@ TEST(SplitScriptBatchesPropertyTest, RandomTextsLoseNothingAndSendNoEmptyBatch) 
     for (int n = 0; n < kTexts; ++n) {
         std::string text(length(random), ' ');
         for (char& c : text) c = kAlphabet[letter(random)];
-        const TBatches batches = SplitScriptBatches(text);
-        for (const std::string& batch : batches)
-            ASSERT_FALSE(IsBlank(batch)) << testing::PrintToString(text);
-        if (batches.empty()) continue;  // the first batch was empty
-        ASSERT_TRUE(AccountsForEveryCharacter(text, batches)) << testing::PrintToString(text);
+        ASSERT_EQ(test::BatchesMismatch(text, SplitScriptBatches(text)), "")
+            << testing::PrintToString(text);
     }
 }
 
