@@ -105,7 +105,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 // original, not even for a moment, and a new one is for its owner alone.
 bool CreatePrivately(const TDescriptor& file, const fs::path& target) {
     struct stat original {};
-    if (::stat(target.c_str(), &original) != 0) return errno == ENOENT;
+    if (::stat(target.c_str(), &original) != 0)
+        return errno == ENOENT && ::fchmod(file.Get(), S_IRUSR | S_IWUSR) == 0;
     mode_t mode = original.st_mode & 0777;
     // Group and others bits mean nothing good for a file of another owner or group.
     if (::fchown(file.Get(), original.st_uid, original.st_gid) != 0) mode &= S_IRWXU;
