@@ -266,32 +266,23 @@ void TFrmMain::BitBtn3Click() {
     FTickCount = 0;
     const std::optional<TScriptId> script =
         TransferScriptFor(cbIO->currentIndex(), cbTorvisk->ItemIndex(), cbService->ItemIndex());
-    if (!script || FTransfer->Running() || !TransferNeedsMet(*script)) return;
+    if (!script || FTransfer->Running()) return;
 
-    std::string text =
-        ComposeTransfer(*script, cbIO->currentText().toStdString(), FScriptTemplates);
     Timer1->start();
     SetTextColor(lbSuprema_Transfer_Msg, kBlack);
     lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWaitDots));
     lbSuprema_Transfer_Msg->repaint();
     SetCommandsEnabled(false);
-    FTransfer->Start(std::move(text));
+    FTransfer->Start([this, id = *script, database = cbIO->currentText().toStdString()] {
+        return RunCheckedTransfer(id, database, FScriptTemplates, FDM->IODB);
+    });
 }
 
-// A transfer that would stop at a missing table or function does not start: the status area
-// lists what is missing.
-bool TFrmMain::TransferNeedsMet(TScriptId script) {
-    const TStatus needs =
-        CheckTransferNeeds(script, cbIO->currentText().toStdString(), FScriptTemplates, FDM->IODB);
-    if (needs.success) return true;
-    ShowStatus(needs);
-    SetTextColor(lbSuprema_Transfer_Msg, kRed);
-    lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferError));
-    return false;
-}
-
-void TFrmMain::ShowTransferEnd(bool succeeded) {
+void TFrmMain::ShowTransferEnd(bool succeeded, const QString& missing) {
     Timer1->stop();
+    // A transfer that would stop at a missing table or function did not start: the status area
+    // lists what is missing.
+    if (!missing.isEmpty()) ShowStatus({false, missing.toStdString()});
     SetTextColor(lbSuprema_Transfer_Msg, succeeded ? kGreen : kRed);
     lbSuprema_Transfer_Msg->SetCaption(
         FromUtf8(succeeded ? texts::kTransferDone : texts::kTransferError));

@@ -81,8 +81,7 @@ private:
     void CreateStatusPanel();
     void CreateTransferPage();
     void ShowStatus(const TStatus& status);
-    void ShowTransferEnd(bool succeeded);
-    bool TransferNeedsMet(TScriptId script);
+    void ShowTransferEnd(bool succeeded, const QString& missing);
     TLinkChoice CurrentChoice() const;
     TLinksWindowInput LinksWindowInput() const;
     void SetCommandsEnabled(bool enabled);

@@ -1,7 +1,5 @@
 #include "app/TransferWorker.h"
 
-#include "links/TransferCommand.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,13 +26,13 @@ TTransferWorker::~TTransferWorker() {
     if (!CancelAndWait(kTransferCancelWait)) EndProgramNow();
 }
 
-void TTransferWorker::Start(std::string script) {
+void TTransferWorker::Start(std::function<TTransferOutcome()> transfer) {
     if (FThread.joinable()) FThread.join();  // the last one has already reported its end
     {
         std::lock_guard lock(FMutex);
         FRunning = true;
     }
-    FThread = std::thread(&TTransferWorker::Run, this, std::move(script));
+    FThread = std::thread(&TTransferWorker::Run, this, std::move(transfer));
 }
 
 bool TTransferWorker::Running() const {
@@ -42,10 +40,10 @@ bool TTransferWorker::Running() const {
     return FRunning;
 }
 
-void TTransferWorker::Run(std::string script) {
-    bool succeeded = false;
+void TTransferWorker::Run(std::function<TTransferOutcome()> transfer) {
+    TTransferOutcome outcome;
     try {
-        succeeded = RunTransfer(FConnection, script);
+        outcome = transfer();
     } catch (...) {
         // Nothing may escape a thread; whatever went wrong, the transfer failed.
     }
@@ -54,7 +52,9 @@ void TTransferWorker::Run(std::string script) {
         FRunning = false;
     }
     FEnded.notify_all();
-    emit Finished(succeeded);  // queued to the window's thread
+    const QString missing =
+        outcome.missing ? QString::fromStdString(outcome.missing->text) : QString();
+    emit Finished(outcome.succeeded, missing);  // queued to the window's thread
 }
 
 bool TTransferWorker::CancelAndWait(std::chrono::milliseconds bound) {

@@ -2,10 +2,14 @@
 
 #include "data/Connection.h"
 
+#include "links/TransferCommand.h"
+
 #include <QObject>
+#include <QString>
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,8 +32,9 @@ public:
     // then ends at once, without waiting for the server.
     ~TTransferWorker() override;
 
-    // Nothing else may use the connection until Finished has been emitted.
-    void Start(std::string script);
+    // Runs `transfer`, which uses the connection: nothing else may use it until Finished has
+    // been emitted. The check before the transfer connects, too, so it runs here as well.
+    void Start(std::function<TTransferOutcome()> transfer);
     bool Running() const;
 
     // Asks the server to stop a running transfer and waits at most `bound` for the thread to
@@ -37,10 +42,11 @@ public:
     bool CancelAndWait(std::chrono::milliseconds bound);
 
 signals:
-    void Finished(bool succeeded);
+    // `missing` lists what the server lacks when the transfer did not start.
+    void Finished(bool succeeded, const QString& missing);
 
 private:
-    void Run(std::string script);
+    void Run(std::function<TTransferOutcome()> transfer);
 
     TConnection& FConnection;
     std::thread FThread;

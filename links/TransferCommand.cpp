@@ -32,4 +32,11 @@ bool RunTransfer(TConnection& connection, std::string_view script) {
     return connection.Execute(script, kTransferTimeoutSeconds).ok;
 }
 
+TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,
+                                    const TScriptTemplates& templates, TConnection& connection) {
+    TStatus needs = CheckTransferNeeds(id, database, templates, connection);
+    if (!needs.success) return {false, std::move(needs)};
+    return {RunTransfer(connection, ComposeTransfer(id, database, templates)), std::nullopt};
+}
+
 }  // namespace iot

@@ -29,4 +29,14 @@ TStatus CheckTransferNeeds(TScriptId id, std::string_view database,
 // Runs the whole transfer as one batch; true only when no statement of it failed.
 bool RunTransfer(TConnection& connection, std::string_view script);
 
+// How a checked transfer ended: `missing` holds the check's list when it did not start.
+struct TTransferOutcome {
+    bool succeeded = false;
+    std::optional<TStatus> missing;
+};
+
+// The transfer of `id` from `database`, started only when the server has what it uses.
+TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,
+                                    const TScriptTemplates& templates, TConnection& connection);
+
 }  // namespace iot

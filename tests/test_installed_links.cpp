@@ -77,7 +77,8 @@ TEST(InstalledLinks, ALoginThatFailsIsTriedOnce) {
     ini.replace(ini.find(test::TTdsTestServer::kPassword), 4, "Nope");
     dir.Write("InitPrg.ini", ini);
     TConnection connection;
-    EXPECT_FALSE(ConnectFromIni(connection, "DataBase", "InitPrg.ini", dir.Path()));
+    EXPECT_FALSE(
+        ConnectFromIni(connection, "DataBase", TSettingsFile(SettingsFilePath(dir.Path()))));
     const int before = server.Connections();
     const auto listed =
         ListInstalledLinks({"BioStar", "Meldane", "Orlest"}, Templates(), connection);

@@ -451,6 +451,7 @@ private slots:
         FServer->AnswerWhen(MissingObjects({{"T", "Meldane", "tbl_IO", std::nullopt}}));
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        QVERIFY(!WaitForTransfer().sawGreen);
         QCOMPARE(Texts(FServer->Batches()),
                  (std::vector<std::string>{iot::test::ExpectedBatches("transfer_BioStar_SMS")[0]}));
         QVERIFY(!FWindow->Timer1->isActive());

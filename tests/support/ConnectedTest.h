@@ -15,7 +15,8 @@ class TConnectedTest : public testing::Test {
 protected:
     void SetUp() override {
         FDir.Write("InitPrg.ini", FServer.SettingsIni());
-        ASSERT_TRUE(ConnectFromIni(FConnection, "DataBase", "Initprg.ini", FDir.Path()));
+        ASSERT_TRUE(
+            ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
         FServer.ClearBatches();
     }
 

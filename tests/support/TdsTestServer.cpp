@@ -300,11 +300,6 @@ int TTdsTestServer::Attentions() const {
     return FImpl->attentions;
 }
 
-int TTdsTestServer::Connections() const {
-    std::lock_guard lock(FImpl->mutex);
-    return FImpl->connections;
-}
-
 std::string TTdsTestServer::SettingsIni(const std::string& database) const {
     return "[DataBase]\r\nServer=127.0.0.1," + std::to_string(Port()) +
            "\r\nType=SQL\r\nUser=" + kUser + "\r\nPass=" + kPassword +

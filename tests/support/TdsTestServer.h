@@ -73,7 +73,6 @@ public:
     int Logins() const;       // successful logins so far
     int Connections() const;  // connections accepted so far, logged in or not
     int Attentions() const;
-    int Connections() const;  // accepted so far
 
     // A settings file (the program's format, [DataBase] section) that reaches this server.
     std::string SettingsIni(const std::string& database = "master") const;
