@@ -26,6 +26,10 @@ inline constexpr const char kLabel4[] =
     "با انجام اين عمل کليه اطلاعات باقي مانده دستگاه ، به نرم افزار Torvisk منتقل خواهد شد.";
 inline constexpr const char kBitBtn3[] = "انتقال اطلاعات";
 inline constexpr const char kBitBtn2[] = "حذف کاربران سرويس";
+// The transfer button while a transfer runs, and its question before it stops one.
+inline constexpr const char kBitBtn3Stop[] = "توقف انتقال";
+inline constexpr const char kConfirmStopTransfer[] =
+    "انتقال اطلاعات پس از پايان مرحله جاري متوقف شود ؟";
 inline constexpr const char kIntervalBelow60[] = "کوچکتر از 60 مجاز نيست!";
 inline constexpr const char kConfirmSetup[] = "از انتخاب نوع بانک اطلاعاتي Torvisk اطمينان داريد ؟";
 inline constexpr const char kConfirmRemoval[] =

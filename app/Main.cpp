@@ -28,6 +28,7 @@ constexpr int kClientWidth = 426;
 constexpr int kClientHeight = 522;
 constexpr int kTickerPeriodMs = 1000;
 constexpr int kTicksPerRound = 5;
+constexpr QStyle::StandardPixmap kTransferGlyph = QStyle::SP_ArrowForward;
 
 QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -155,9 +156,9 @@ void TFrmMain::CreateTransferPage() {
         Named(new TLabel(QStringLiteral("."), 369, 61, TabSheet2), "lbSuprema_Transfer_Msg");
     SetTextColor(lbSuprema_Transfer_Msg, kRed);
 
-    BitBtn3 = Named(
-        CommandButton(texts::kBitBtn3, QStyle::SP_ArrowForward, QRect(238, 85, 133, 36), TabSheet2),
-        "BitBtn3");
+    BitBtn3 =
+        Named(CommandButton(texts::kBitBtn3, kTransferGlyph, QRect(238, 85, 133, 36), TabSheet2),
+              "BitBtn3");
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmMain::BitBtn3Click);
     BitBtn2 = Named(
         CommandButton(texts::kBitBtn2, QStyle::SP_TrashIcon, QRect(2, 84, 129, 36), TabSheet2),
@@ -179,6 +180,8 @@ void TFrmMain::FormCreate() {
     FDM = std::make_unique<TDMMain>();
     FRunner = std::make_unique<TBatchRunner>(FDM->IODB);
     FTransfer = std::make_unique<TTransferWorker>(FDM->IODB);
+    connect(FTransfer.get(), &TTransferWorker::Progressed, this, &TFrmMain::ShowTransferProgress,
+            Qt::QueuedConnection);
     connect(FTransfer.get(), &TTransferWorker::Finished, this, &TFrmMain::ShowTransferEnd,
             Qt::QueuedConnection);
 
@@ -263,31 +266,86 @@ void TFrmMain::ShowStatus(const TStatus& status) {
 }
 
 void TFrmMain::BitBtn3Click() {
+    if (FTransferRunning) {
+        AskToStopTransfer();
+        return;
+    }
     FTickCount = 0;
     const std::optional<TScriptId> script =
         TransferScriptFor(cbIO->currentIndex(), cbTorvisk->ItemIndex(), cbService->ItemIndex());
-    if (!script || FTransfer->Running()) return;
+    if (!script) return;
 
+    FTransferRunning = true;
     Timer1->start();
     SetTextColor(lbSuprema_Transfer_Msg, kBlack);
+    FProgressText.clear();
     lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWaitDots));
     lbSuprema_Transfer_Msg->repaint();
+    // While it runs, the transfer button is the one that stops it.
     SetCommandsEnabled(false);
-    FTransfer->Start([this, id = *script, database = cbIO->currentText().toStdString()] {
-        return RunCheckedTransfer(id, database, FScriptTemplates, FDM->IODB);
+    ShowTransferButton(true);
+    BitBtn3->setEnabled(true);
+    FTransfer->Start([this, id = *script, database = cbIO->currentText().toStdString()](
+                         const TTransferObserver& observer) {
+        return RunCheckedTransfer(id, database, FScriptTemplates, FDM->IODB, observer);
     });
 }
 
-void TFrmMain::ShowTransferEnd(bool succeeded, const QString& missing) {
+void TFrmMain::AskToStopTransfer() {
+    // OK and Cancel: the set the dialog shows as "بلي" and "خير".
+    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmStopTransfer), mbOK | mbCancel,
+                      TMsgDlgType::mtConfirmation) != mrOk) {
+        return;
+    }
+    if (!FTransferRunning) return;  // it ended while the question was open
+    FTransfer->RequestStop();
+    BitBtn3->setEnabled(false);
+}
+
+// The progress stands first, so that the ticker's dots grow away from it.
+QString TFrmMain::ProgressPrefix() const {
+    return FProgressText.isEmpty() ? QString() : FProgressText + QStringLiteral("  ");
+}
+
+void TFrmMain::ShowTransferProgress(qint64 doneEvents, qint64 totalEvents) {
+    if (!FTransferRunning) return;
+    const QString ticker = lbSuprema_Transfer_Msg->text().mid(ProgressPrefix().size());
+    FProgressText = FromUtf8(texts::kTransferProgress).arg(doneEvents).arg(totalEvents);
+    lbSuprema_Transfer_Msg->SetCaption(ProgressPrefix() + ticker);
+    lbSuprema_Transfer_Msg->repaint();
+}
+
+void TFrmMain::ShowTransferEnd(const TTransferOutcome& outcome) {
     Timer1->stop();
+    FTransferRunning = false;
     // A transfer that would stop at a missing table or function did not start: the status area
     // lists what is missing.
-    if (!missing.isEmpty()) ShowStatus({false, missing.toStdString()});
-    SetTextColor(lbSuprema_Transfer_Msg, succeeded ? kGreen : kRed);
-    lbSuprema_Transfer_Msg->SetCaption(
-        FromUtf8(succeeded ? texts::kTransferDone : texts::kTransferError));
+    if (outcome.missing) ShowStatus(*outcome.missing);
+    switch (outcome.end) {
+        case TTransferEnd::Succeeded:
+            SetTextColor(lbSuprema_Transfer_Msg, kGreen);
+            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferDone));
+            break;
+        case TTransferEnd::Failed:
+            SetTextColor(lbSuprema_Transfer_Msg, kRed);
+            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferError));
+            break;
+        case TTransferEnd::Stopped:
+            SetTextColor(lbSuprema_Transfer_Msg, kBlack);
+            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferStopped)
+                                                   .arg(outcome.progress.doneEvents)
+                                                   .arg(outcome.progress.totalEvents));
+            break;
+    }
     lbSuprema_Transfer_Msg->repaint();
+    ShowTransferButton(false);
     SetCommandsEnabled(true);
+}
+
+void TFrmMain::ShowTransferButton(bool stops) {
+    BitBtn3->setText(FromUtf8(stops ? texts::kBitBtn3Stop : texts::kBitBtn3));
+    BitBtn3->setIcon(BitBtn3->style()->standardIcon(stops ? QStyle::SP_MediaStop : kTransferGlyph,
+                                                    nullptr, BitBtn3));
 }
 
 void TFrmMain::SetCommandsEnabled(bool enabled) {
@@ -327,7 +385,7 @@ TLinksWindowInput TFrmMain::LinksWindowInput() const {
 void TFrmMain::Timer1Timer() {
     ++FTickCount;
     if (FTickCount >= kTicksPerRound) {
-        lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWait));
+        lbSuprema_Transfer_Msg->SetCaption(ProgressPrefix() + FromUtf8(texts::kTransferWait));
         FTickCount = 0;
     } else {
         lbSuprema_Transfer_Msg->SetCaption(lbSuprema_Transfer_Msg->text() + QStringLiteral(" . "));

@@ -81,7 +81,11 @@ private:
     void CreateStatusPanel();
     void CreateTransferPage();
     void ShowStatus(const TStatus& status);
-    void ShowTransferEnd(bool succeeded, const QString& missing);
+    void AskToStopTransfer();
+    QString ProgressPrefix() const;
+    void ShowTransferProgress(qint64 doneEvents, qint64 totalEvents);
+    void ShowTransferEnd(const TTransferOutcome& outcome);
+    void ShowTransferButton(bool stops);
     TLinkChoice CurrentChoice() const;
     TLinksWindowInput LinksWindowInput() const;
     void SetCommandsEnabled(bool enabled);
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<TTransferWorker> FTransfer;  // after FDM: it ends before the connection goes
     QPointer<TFrmLinks> FFrmLinks;  // uses the connection: closed before the data module goes
     int FTickCount = 0;
+    bool FTransferRunning = false;  // from the click that starts it to the end the window shows
+    QString FProgressText;          // done of total, once the plan is known
 };
 
 }  // namespace iot::app

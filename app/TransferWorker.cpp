@@ -26,12 +26,13 @@ TTransferWorker::~TTransferWorker() {
     if (!CancelAndWait(kTransferCancelWait)) EndProgramNow();
 }
 
-void TTransferWorker::Start(std::function<TTransferOutcome()> transfer) {
+void TTransferWorker::Start(TTransfer transfer) {
     if (FThread.joinable()) FThread.join();  // the last one has already reported its end
     {
         std::lock_guard lock(FMutex);
         FRunning = true;
     }
+    FStopRequested = false;
     FThread = std::thread(&TTransferWorker::Run, this, std::move(transfer));
 }
 
@@ -40,26 +41,31 @@ bool TTransferWorker::Running() const {
     return FRunning;
 }
 
-void TTransferWorker::Run(std::function<TTransferOutcome()> transfer) {
+void TTransferWorker::RequestStop() { FStopRequested = true; }
+
+void TTransferWorker::Run(TTransfer transfer) {
     TTransferOutcome outcome;
     try {
-        outcome = transfer();
+        outcome = transfer([this](const TTransferProgress& progress) {
+            emit Progressed(progress.doneEvents, progress.totalEvents);  // queued to the window
+            return !FStopRequested;
+        });
     } catch (...) {
         // Nothing may escape a thread; whatever went wrong, the transfer failed.
+        outcome = TTransferOutcome{};
     }
     {
         std::lock_guard lock(FMutex);
         FRunning = false;
     }
     FEnded.notify_all();
-    const QString missing =
-        outcome.missing ? QString::fromStdString(outcome.missing->text) : QString();
-    emit Finished(outcome.succeeded, missing);  // queued to the window's thread
+    emit Finished(outcome);  // queued to the window's thread
 }
 
 bool TTransferWorker::CancelAndWait(std::chrono::milliseconds bound) {
     if (!FThread.joinable()) return true;
     const auto deadline = std::chrono::steady_clock::now() + bound;
+    FStopRequested = true;  // no next step, whether or not the cancel reaches the one under way
     {
         // A cancel that arrives before the batch has gone out stops nothing, so it is repeated
         // until the transfer has ended.

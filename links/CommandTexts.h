@@ -13,6 +13,11 @@ inline constexpr const char kTransferWaitDots[] = "لطفا تا پايان عم
 inline constexpr const char kTransferWait[] = "لطفا تا پايان عمليات صبر کنيد ";
 inline constexpr const char kTransferDone[] = "اطلاعات با موفقيت انتقال يافت.";
 inline constexpr const char kTransferError[] = "خطا در انتقال اطلاعات ...";
+// Beside the waiting text: %1 events of the log transferred of %2.
+inline constexpr const char kTransferProgress[] = "%1 از %2";
+// A transfer the user stopped; %1 and %2 as above.
+inline constexpr const char kTransferStopped[] =
+    "انتقال اطلاعات متوقف شد: %1 از %2 رويداد منتقل شد.";
 // Outcomes of the set-up command that run nothing.
 inline constexpr const char kNoLinkForChoice[] =
     "براي اين نوع دستگاه و بانک اطلاعاتي Torvisk ارتباطي وجود ندارد";

@@ -5,9 +5,32 @@
 
 #include "CommandTexts.h"
 
+#include "data/BatchRunner.h"
+#include "data/IntegerText.h"
 #include "data/SysUtil.h"
 
+#include <vector>
+
 namespace iot {
+
+namespace {
+
+// The plan's rows: step, first and last punch time, events; a step's one row: events, rows.
+constexpr std::size_t kPlanEventsColumn = 3;
+constexpr std::size_t kStepEventsColumn = 0;
+constexpr std::size_t kStepRowsColumn = 1;
+
+std::optional<std::int32_t> NumberIn(const TRow& row, std::size_t column) {
+    if (column >= row.size() || !row[column]) return std::nullopt;
+    return ParseInteger(*row[column]);
+}
+
+TTransferOutcome Ended(TTransferEnd end, const TTransferProgress& progress,
+                       std::string error = {}) {
+    return {end, progress, std::move(error), std::nullopt};
+}
+
+}  // namespace
 
 std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int kind) {
     constexpr int kBioStar = 0;
@@ -28,15 +51,46 @@ TStatus CheckTransferNeeds(TScriptId id, std::string_view database,
                       {texts::kTransferMissing, texts::kTransferError});
 }
 
-bool RunTransfer(TConnection& connection, std::string_view script) {
-    return connection.Execute(script, kTransferTimeoutSeconds).ok;
+TTransferOutcome RunTransfer(TConnection& connection, std::string_view script,
+                             const TTransferObserver& observer) {
+    TTransferProgress progress;
+    const std::vector<std::string> batches = SplitScriptBatches(script);
+    if (batches.size() != 2) return Ended(TTransferEnd::Failed, progress, "not a transfer script");
+    const std::string& planBatch = batches[0];
+    const std::string& stepBatch = batches[1];
+
+    const TQueryResult plan = connection.Query(planBatch, kTransferTimeoutSeconds);
+    if (!plan.outcome.ok) return Ended(TTransferEnd::Failed, progress, plan.outcome.error);
+    for (const TRow& step : plan.rows) {
+        const auto events = NumberIn(step, kPlanEventsColumn);
+        if (!events) return Ended(TTransferEnd::Failed, progress, "unreadable transfer plan");
+        progress.totalEvents += *events;
+    }
+
+    bool goOn = !observer || observer(progress);
+    for (std::size_t step = 0; step < plan.rows.size(); ++step) {
+        if (!goOn) return Ended(TTransferEnd::Stopped, progress);
+        const TQueryResult written = connection.Query(stepBatch, kTransferTimeoutSeconds);
+        if (!written.outcome.ok)
+            return Ended(TTransferEnd::Failed, progress, written.outcome.error);
+        const TRow answer = written.rows.empty() ? TRow{} : written.rows.front();
+        const auto events = NumberIn(answer, kStepEventsColumn);
+        const auto rows = NumberIn(answer, kStepRowsColumn);
+        if (!events || !rows)
+            return Ended(TTransferEnd::Failed, progress, "unreadable step answer");
+        progress.doneEvents += *events;
+        progress.rowsWritten += *rows;
+        goOn = !observer || observer(progress);
+    }
+    return Ended(TTransferEnd::Succeeded, progress);
 }
 
 TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,
-                                    const TScriptTemplates& templates, TConnection& connection) {
+                                    const TScriptTemplates& templates, TConnection& connection,
+                                    const TTransferObserver& observer) {
     TStatus needs = CheckTransferNeeds(id, database, templates, connection);
-    if (!needs.success) return {false, std::move(needs)};
-    return {RunTransfer(connection, ComposeTransfer(id, database, templates)), std::nullopt};
+    if (!needs.success) return {TTransferEnd::Failed, {}, {}, std::move(needs)};
+    return RunTransfer(connection, ComposeTransfer(id, database, templates), observer);
 }
 
 }  // namespace iot

@@ -5,6 +5,8 @@
 
 #include "data/Connection.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,17 +28,34 @@ std::string ComposeTransfer(TScriptId id, std::string_view database,
 TStatus CheckTransferNeeds(TScriptId id, std::string_view database,
                            const TScriptTemplates& templates, TConnection& connection);
 
-// Runs the whole transfer as one batch; true only when no statement of it failed.
-bool RunTransfer(TConnection& connection, std::string_view script);
-
-// How a checked transfer ended: `missing` holds the check's list when it did not start.
-struct TTransferOutcome {
-    bool succeeded = false;
-    std::optional<TStatus> missing;
+// How far a transfer has come, counted in events of the device log.
+struct TTransferProgress {
+    std::int64_t doneEvents = 0;
+    std::int64_t totalEvents = 0;
+    std::int64_t rowsWritten = 0;
 };
+
+enum class TTransferEnd { Succeeded, Failed, Stopped };
+
+struct TTransferOutcome {
+    TTransferEnd end = TTransferEnd::Failed;
+    TTransferProgress progress;
+    std::string error;               // what went wrong, when it failed
+    std::optional<TStatus> missing;  // the check's list, when the transfer did not start
+};
+
+// Told the progress once the plan is known and after every step; false stops the transfer
+// before its next step.
+using TTransferObserver = std::function<bool(const TTransferProgress&)>;
+
+// The script's first batch plans the transfer and answers with its steps; its second batch writes
+// the next step each time it runs. A failure or a stop keeps the steps written before it.
+TTransferOutcome RunTransfer(TConnection& connection, std::string_view script,
+                             const TTransferObserver& observer = {});
 
 // The transfer of `id` from `database`, started only when the server has what it uses.
 TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,
-                                    const TScriptTemplates& templates, TConnection& connection);
+                                    const TScriptTemplates& templates, TConnection& connection,
+                                    const TTransferObserver& observer = {});
 
 }  // namespace iot

@@ -17,10 +17,14 @@
 #include "links/ScriptCatalogue.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
+#include "tests/support/EventLogGenerator.h"
+#include "tests/support/ExpectedBatches.h"
+#include "tests/support/RealServerFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +33,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace iot {
@@ -37,126 +42,11 @@ namespace {
 constexpr char kIniVariable[] = "IOTORVISK_TEST_INI";
 constexpr int kTimeoutSeconds = 120;
 
-constexpr const char* kDatabases[] = {"Meldane", "Quilbet", "BioStar", "Orlest", "Elmosanat"};
-
-// Stand-ins for the products' own functions: a five-character "HH:MM" and a date text that
-// changes at midnight.
-constexpr char kProductFunctions[] = R"(
-CREATE FUNCTION dbo.str_GetShortTime (@Moment datetime) RETURNS char(5)
-AS
-BEGIN
-    RETURN CONVERT(char(5), @Moment, 108)
-END
-GO
-CREATE FUNCTION dbo.Str_MiladiToShamsiStr (@Moment datetime) RETURNS varchar(10)
-AS
-BEGIN
-    RETURN CONVERT(varchar(10), @Moment, 111)
-END
-GO
-)";
-
-// Every test starts from these tables; dropping a table drops the links installed on it.
-constexpr char kFreshTables[] = R"(
-use [Meldane]
-GO
-IF OBJECT_ID(N'dbo.SMS_Member') IS NOT NULL DROP TABLE dbo.SMS_Member
-IF OBJECT_ID(N'dbo.tbl_IO') IS NOT NULL DROP TABLE dbo.tbl_IO
-IF OBJECT_ID(N'dbo.tbl_ClockRecord') IS NOT NULL DROP TABLE dbo.tbl_ClockRecord
-CREATE TABLE dbo.SMS_Member (
-    Member_ID int NOT NULL PRIMARY KEY, MemberCode nvarchar(50) NOT NULL, Disable bit NULL)
-CREATE TABLE dbo.tbl_IO (
-    IO_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device int NULL, Kart nvarchar(50) NULL,
-    Member_Ref int NOT NULL, xDate varchar(10) NOT NULL, xTime char(5) NOT NULL, [Type] int NOT NULL,
-    TransferDate datetime NOT NULL, xDelete bit NOT NULL, User_Ref int NOT NULL)
-CREATE TABLE dbo.tbl_ClockRecord (
-    Clock_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Clock_BarCode nvarchar(50) NOT NULL,
-    Clock_BDate nvarchar(10) NOT NULL, Clock_BTime int NOT NULL, Clock_BRdrCode nvarchar(50) NOT NULL,
-    Clock_BRecState int NULL)
-INSERT INTO dbo.SMS_Member (Member_ID, MemberCode, Disable)
-SELECT 1, N'1001', NULL UNION ALL SELECT 2, N'1002', 0 UNION ALL SELECT 3, N'1003', 1
-UNION ALL SELECT 5, N'10010010010010010010', NULL
-GO
-use [Quilbet]
-GO
-IF OBJECT_ID(N'dbo.Ans_Student') IS NOT NULL DROP TABLE dbo.Ans_Student
-IF OBJECT_ID(N'dbo.Ans_IO') IS NOT NULL DROP TABLE dbo.Ans_IO
-IF OBJECT_ID(N'dbo.Ans_BoofeIO') IS NOT NULL DROP TABLE dbo.Ans_BoofeIO
-CREATE TABLE dbo.Ans_Student (
-    Student_ID int NOT NULL PRIMARY KEY, KartNumber nvarchar(50) NOT NULL, Disable bit NULL,
-    OutputDate int NULL)
-CREATE TABLE dbo.Ans_IO (
-    IO_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device int NULL, Kart nvarchar(50) NULL,
-    Student_Ref int NOT NULL, xDate varchar(10) NOT NULL, xTime char(5) NOT NULL, [Type] int NOT NULL,
-    TransferDate datetime NOT NULL, xDelete bit NOT NULL, User_Ref int NOT NULL)
-CREATE TABLE dbo.Ans_BoofeIO (
-    IO_ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device int NULL, Kart nvarchar(50) NULL,
-    Student_Ref int NOT NULL, xDate varchar(10) NOT NULL, xTime char(5) NOT NULL,
-    TransferDate datetime NOT NULL, xDelete bit NOT NULL, User_Ref int NOT NULL)
-INSERT INTO dbo.Ans_Student (Student_ID, KartNumber, Disable, OutputDate)
-SELECT 1, N'1001', NULL, NULL UNION ALL SELECT 2, N'1002', 0, 0
-UNION ALL SELECT 3, N'1003', 1, NULL UNION ALL SELECT 4, N'1004', NULL, 14020631
-GO
-use [BioStar]
-GO
-IF OBJECT_ID(N'dbo.TB_EVENT_LOG') IS NOT NULL DROP TABLE dbo.TB_EVENT_LOG
-IF OBJECT_ID(N'dbo.TB_USER') IS NOT NULL DROP TABLE dbo.TB_USER
-CREATE TABLE dbo.TB_EVENT_LOG (
-    nEventLogIdn int IDENTITY(1,1) NOT NULL PRIMARY KEY, nDateTime int NOT NULL,
-    nReaderIdn int NOT NULL, nUserId int NOT NULL)
-CREATE TABLE dbo.TB_USER (nUserIdn int NOT NULL PRIMARY KEY, sUserName nvarchar(50) NULL)
-INSERT INTO dbo.TB_USER (nUserIdn, sUserName) SELECT 1001, N'a' UNION ALL SELECT 1002, N'b'
-GO
-use [Orlest]
-GO
-IF OBJECT_ID(N'dbo.TblLogs') IS NOT NULL DROP TABLE dbo.TblLogs
-IF OBJECT_ID(N'dbo.TB_USER') IS NOT NULL DROP TABLE dbo.TB_USER
-CREATE TABLE dbo.TblLogs (
-    Id int IDENTITY(1,1) NOT NULL PRIMARY KEY, [DateTime] datetime NOT NULL, UserId bigint NOT NULL,
-    DevID int NOT NULL)
-CREATE TABLE dbo.TB_USER (nUserIdn int NOT NULL PRIMARY KEY, sUserName nvarchar(50) NULL)
-INSERT INTO dbo.TB_USER (nUserIdn, sUserName) SELECT 1001, N'a' UNION ALL SELECT 1002, N'b'
-GO
-use [Elmosanat]
-GO
-IF OBJECT_ID(N'dbo.ClockRecord') IS NOT NULL DROP TABLE dbo.ClockRecord
-IF OBJECT_ID(N'dbo.TB_USER') IS NOT NULL DROP TABLE dbo.TB_USER
-CREATE TABLE dbo.TB_USER (nUserIdn int NOT NULL PRIMARY KEY, sUserName nvarchar(50) NULL)
-INSERT INTO dbo.TB_USER (nUserIdn, sUserName) SELECT 1001, N'a' UNION ALL SELECT 1002, N'b'
-GO
-)";
-
-std::string FreshDatabases() {
-    std::string sql = "use master\nGO\n";
-    for (const char* name : kDatabases) {
-        const std::string db = std::string("[") + name + "]";
-        // Other connections to the database are closed where the server knows how; EXEC keeps
-        // an engine without SINGLE_USER from refusing the whole batch.
-        sql += std::string("IF DB_ID(N'") + name + "') IS NOT NULL\nBEGIN\n" +
-               "    IF @@VERSION LIKE 'Microsoft SQL Server%'\n        EXEC(N'ALTER DATABASE " +
-               db + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE')\n    DROP DATABASE " + db +
-               "\nEND\nGO\nCREATE DATABASE " + db + "\nGO\n";
-    }
-    for (const char* product : {"Meldane", "Quilbet"}) {
-        sql += std::string("use [") + product + "]\nGO\n" + kProductFunctions;
-    }
-    return sql;
-}
-
 // The one connection of the run, on first use connected and given fresh databases.
 struct TServer {
     TConnection connection;
     std::string failure;  // why the server is not usable; empty when it is
 };
-
-// Runs each batch of `script`; what the server said about the first failing one, or empty.
-std::string RunBatches(TConnection& connection, std::string_view script) {
-    for (const std::string& batch : SplitScriptBatches(script)) {
-        const TExecResult result = connection.Execute(batch, kTimeoutSeconds);
-        if (!result.ok) return result.error + "\nin the batch:\n" + batch.substr(0, 300);
-    }
-    return {};
-}
 
 TServer& Server() {
     static const std::unique_ptr<TServer> server = [] {
@@ -165,7 +55,7 @@ TServer& Server() {
         if (!ConnectFromIni(prepared->connection, "DataBase", TSettingsFile(ini))) {
             prepared->failure = "cannot connect with the settings in " + ini.string();
         } else {
-            prepared->failure = RunBatches(prepared->connection, FreshDatabases());
+            prepared->failure = test::RunBatches(prepared->connection, test::FreshDatabases());
         }
         return prepared;
     }();
@@ -311,7 +201,7 @@ protected:
                             "disposable SQL Server to run the real-server suite";
         }
         ASSERT_EQ(Server().failure, "");
-        ASSERT_EQ(RunBatches(Conn(), kFreshTables), "");
+        ASSERT_EQ(test::RunBatches(Conn(), test::kFreshTables), "");
     }
 };
 
@@ -572,6 +462,8 @@ struct TTransferCase {
     TScriptId script;
     TTarget target;
     const char* rows;  // what the target holds after the transfer of kStoredEvents
+    const test::TProductTables* tables;
+    const char* cursor;  // the reference rule: the cursor the program once ran, as it was sent
 };
 
 // Stored out of time order: 1001 twice in one minute, 1003 has Disable set, 1004 is a student
@@ -582,19 +474,83 @@ const std::vector<TPunch> kStoredEvents = {
 };
 
 const TTransferCase kTransfers[] = {
-    {"Meldane", TScriptId::Transfer_BioStar_Meldane, kSmsIo, "1 08:00 1;1 12:00 2;1 17:00 1;"},
+    {"Meldane", TScriptId::Transfer_BioStar_Meldane, kSmsIo, "1 08:00 1;1 12:00 2;1 17:00 1;",
+     &test::kSmsTables, "cursor_BioStar_SMS"},
     {"Quilbet", TScriptId::Transfer_BioStar_Quilbet, kSchoolIo,
-     "1 08:00 1;4 09:30 1;1 12:00 2;1 17:00 1;"},
+     "1 08:00 1;4 09:30 1;1 12:00 2;1 17:00 1;", &test::kSchoolTables, "cursor_BioStar_School"},
 };
+
+TTransferOutcome RunTransferOf(const TTransferCase& transfer, std::string_view database = "BioStar",
+                               const TTransferObserver& observer = {}) {
+    return RunTransfer(Conn(), ComposeTransfer(transfer.script, database, Templates()), observer);
+}
+
+::testing::AssertionResult Transferred(const TTransferCase& transfer) {
+    const TTransferOutcome outcome = RunTransferOf(transfer);
+    if (outcome.end == TTransferEnd::Succeeded) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the transfer did not succeed: " << outcome.error;
+}
+
+::testing::AssertionResult RunCursorOf(const TTransferCase& transfer) {
+    return Check(test::ExpectedBatches(transfer.cursor).front());
+}
+
+::testing::AssertionResult CheckEach(const std::vector<std::string>& batches) {
+    for (const std::string& batch : batches) {
+        if (auto done = Check(batch); !done) return done;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult StoreLog(const TTransferCase& transfer, const test::TEventLog& log) {
+    if (auto done = CheckEach(test::StorePersons(log, *transfer.tables)); !done) return done;
+    if (auto done = CheckEach(test::StoreEvents(log.events)); !done) return done;
+    return CheckEach(test::StoreRows(log, *transfer.tables));
+}
+
+// Back to the rows the attendance table held before any transfer of `log`.
+::testing::AssertionResult ResetRows(const TTransferCase& transfer, const test::TEventLog& log) {
+    if (auto done = Check(std::string("DELETE FROM ") + transfer.target.table); !done) return done;
+    return CheckEach(test::StoreRows(log, *transfer.tables));
+}
+
+// Every row of the target, sorted: "person date time type device card deleted user".
+std::vector<std::string> RowsOf(const TTransferCase& transfer) {
+    const TQueryResult result = Conn().Query(
+        std::string("SELECT ") + transfer.target.person +
+            ", xDate, xTime, [Type], Device, Kart, CONVERT(int, xDelete), User_Ref FROM " +
+            transfer.target.table + " ORDER BY 1, 2, 3, 4, 5, 6",
+        kTimeoutSeconds);
+    EXPECT_TRUE(result.outcome.ok) << result.outcome.error;
+    std::vector<std::string> rows;
+    for (const TRow& row : result.rows) {
+        std::string text;
+        for (const auto& value : row) text += (text.empty() ? "" : " ") + value.value_or("NULL");
+        rows.push_back(std::move(text));
+    }
+    return rows;
+}
+
+::testing::AssertionResult SameRows(const std::vector<std::string>& written,
+                                    const std::vector<std::string>& byTheCursor) {
+    if (written == byTheCursor) return ::testing::AssertionSuccess();
+    const auto [mine, its] =
+        std::mismatch(written.begin(), written.end(), byTheCursor.begin(), byTheCursor.end());
+    return ::testing::AssertionFailure()
+           << written.size() << " rows where the cursor has " << byTheCursor.size()
+           << "; the first that differs: \"" << (mine == written.end() ? "none" : *mine)
+           << "\" where the cursor has \"" << (its == byTheCursor.end() ? "none" : *its) << "\"";
+}
 
 class Transfer : public RealServer, public ::testing::WithParamInterface<TTransferCase> {
 protected:
     bool RunIt(std::string_view database = "BioStar") {
-        return RunTransfer(Conn(), ComposeTransfer(GetParam().script, database, Templates()));
+        return RunTransferOf(GetParam(), database).end == TTransferEnd::Succeeded;
     }
 };
 
 TEST_P(Transfer, CopiesEachPunchOnceInTimeOrder) {
+    ASSERT_TRUE(RunIt());  // an empty log is a transfer of nothing
     ASSERT_TRUE(PunchEach(kSuprema, kStoredEvents));
     ASSERT_TRUE(RunIt());
     EXPECT_TRUE(HasRows(GetParam().target, GetParam().rows));
@@ -606,18 +562,80 @@ TEST_P(Transfer, CopiesEachPunchOnceInTimeOrder) {
                          3));
 }
 
-TEST_P(Transfer, FailureIsReportedAndKeepsTheRowsWrittenBeforeIt) {
+TEST_P(Transfer, FailureIsReportedAndKeepsTheStepsWrittenBeforeIt) {
     EXPECT_FALSE(RunIt("Orlest"));  // no TB_EVENT_LOG there
 
-    SKIP_WHERE_THE_ENGINE_DIFFERS("lets only a table's owner add a constraint to it");
     ASSERT_TRUE(PunchEach(kSuprema, kStoredEvents));
-    ASSERT_TRUE(Check("ALTER TABLE " + std::string(GetParam().target.table) +
+    // Nobody's punches, one a second from 09:00:01 on: the first step ends before noon.
+    std::vector<test::TLogEvent> unknown;
+    for (int i = 0; i < 5000; ++i) unknown.push_back({test::LogMoment(1, 9, 0, 1) + i, 9999, 7});
+    ASSERT_TRUE(CheckEach(test::StoreEvents(unknown)));
+    // From the product's own database: an engine may let only the owner there alter the table.
+    const std::string table = GetParam().target.table;
+    ASSERT_TRUE(Check("use [" + table.substr(0, table.find('.')) + "]\r\nALTER TABLE " + table +
                       " ADD CONSTRAINT CK_RefusesNoon CHECK (xTime <> '12:00')"));
     EXPECT_FALSE(RunIt());
     EXPECT_TRUE(HasCount(GetParam().target.table, "xTime = '08:00'", 1));
+    // The failing step wrote nothing of itself, its 17:00 included.
+    EXPECT_TRUE(HasCount(GetParam().target.table, "xTime = '17:00'", 0));
+}
+
+// Stopped after its first step, the transfer holds what the cursor writes for the events up to
+// the last punch time of that step.
+TEST_P(Transfer, StoppedAfterAStepHoldsTheCursorsRowsUpToThatStep) {
+    test::TEventLog log = test::GenerateEventLog({7, 40, 4, 900, 0.3});
+    for (int i = 0; i < 6000; ++i)
+        log.events.push_back({test::LogMoment(1, 5, 0) + i * 53, 9999, 1});
+    ASSERT_TRUE(StoreLog(GetParam(), log));
+    const TTransferOutcome stopped = RunTransferOf(
+        GetParam(), "BioStar", [](const TTransferProgress& done) { return done.doneEvents == 0; });
+    ASSERT_EQ(stopped.end, TTransferEnd::Stopped) << stopped.error;
+    ASSERT_GT(stopped.progress.doneEvents, 0);
+    ASSERT_LT(stopped.progress.doneEvents, stopped.progress.totalEvents);
+    const std::vector<std::string> written = RowsOf(GetParam());
+
+    std::vector<std::int32_t> moments;
+    for (const test::TLogEvent& event : log.events) moments.push_back(event.moment);
+    std::sort(moments.begin(), moments.end());
+    const std::int32_t last = moments[std::size_t(stopped.progress.doneEvents) - 1];
+    ASSERT_TRUE(
+        Check("DELETE FROM BioStar.dbo.TB_EVENT_LOG WHERE nDateTime > " + std::to_string(last)));
+    ASSERT_TRUE(ResetRows(GetParam(), log));
+    ASSERT_TRUE(RunCursorOf(GetParam()));
+    EXPECT_TRUE(SameRows(written, RowsOf(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, Transfer, ::testing::ValuesIn(kTransfers), TCaseName());
+
+// Seeded random logs, transferred twice, row for row as the cursor writes them on the same log.
+class TransferSameness : public RealServer,
+                         public ::testing::WithParamInterface<std::tuple<TTransferCase, unsigned>> {
+};
+
+TEST_P(TransferSameness, WritesTheCursorsRowsAlsoOnASecondRun) {
+    const TTransferCase& transfer = std::get<0>(GetParam());
+    const test::TEventLog log = test::GenerateEventLog({std::get<1>(GetParam()), 40, 4, 900, 0.3});
+    ASSERT_TRUE(StoreLog(transfer, log));
+    ASSERT_TRUE(Transferred(transfer));
+    const std::vector<std::string> first = RowsOf(transfer);
+    ASSERT_TRUE(Transferred(transfer));
+    const std::vector<std::string> second = RowsOf(transfer);
+    EXPECT_GT(first.size(), log.rows.size() + 100);
+
+    ASSERT_TRUE(ResetRows(transfer, log));
+    ASSERT_TRUE(RunCursorOf(transfer));
+    EXPECT_TRUE(SameRows(first, RowsOf(transfer)));
+    ASSERT_TRUE(RunCursorOf(transfer));
+    EXPECT_TRUE(SameRows(second, RowsOf(transfer)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, TransferSameness,
+                         ::testing::Combine(::testing::ValuesIn(kTransfers),
+                                            ::testing::Values(1u, 2u, 3u)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // ---- Removal of the device software's users ---------------------------------------------------
 
@@ -684,13 +702,16 @@ class SetUpWithSomethingMissing : public RealServer,
 protected:
     void TearDown() override {
         if (std::getenv(kIniVariable) != nullptr) {
-            EXPECT_EQ(RunBatches(Conn(), std::string(kRestoredFunctions) + kProductFunctions), "");
+            EXPECT_EQ(
+                test::RunBatches(Conn(), std::string(kRestoredFunctions) + test::kProductFunctions),
+                "");
         }
     }
 };
 
 TEST_P(SetUpWithSomethingMissing, InstallsNothingAndListsWhatIsMissing) {
-    ASSERT_EQ(RunBatches(Conn(), std::string("use [Meldane]\nGO\n") + GetParam().removal), "");
+    ASSERT_EQ(test::RunBatches(Conn(), std::string("use [Meldane]\nGO\n") + GetParam().removal),
+              "");
     test::TTempDir dir;
     TSettingsFile settings(dir.Path() / "InitPrg.ini");
     TBatchRunner runner(Conn());

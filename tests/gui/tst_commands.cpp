@@ -66,6 +66,8 @@ std::vector<std::string> CheckThenLink(TScriptId script, const std::string& comp
 iot::test::TResultSet MissingObjects(TRows rows) {
     return {kCheck, {"Kind", "Db", "Obj", "Col"}, std::move(rows)};
 }
+// What only a transfer step's batch holds: the answer it gives.
+constexpr char kStepAnswer[] = "@Events AS Events, @Rows AS Rows";
 
 std::string Missing911(const std::string& name) {
     return "Database '" + name + "' does not exist. Make sure that the name is entered correctly.";
@@ -398,27 +400,32 @@ private slots:
         QCOMPARE(FWindow->grab().toImage(), before);
     }
 
-    void transferSendsOneBatch_data() {
+    void transferSendsThePlanThenEachStep_data() {
         QTest::addColumn<int>("target");
         QTest::addColumn<TScriptId>("script");
         QTest::newRow("SMS") << 0 << TScriptId::Transfer_BioStar_Meldane;
         QTest::newRow("school") << 1 << TScriptId::Transfer_BioStar_Quilbet;
     }
 
-    void transferSendsOneBatch() {
+    void transferSendsThePlanThenEachStep() {
         QFETCH(int, target);
         QFETCH(TScriptId, script);
+        AnswerPlanAndSteps();
         Choose(0, target, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         WaitForTransfer();
-        const std::string expected = iot::ComposeTransfer(script, "BioStar", Templates());
-        QVERIFY(expected.starts_with("use [BioStar] \r\n"));
-        // The read-only check of what the transfer uses comes first.
-        QCOMPARE(Texts(FServer->Batches()),
-                 (std::vector<std::string>{iot::NeedsCheckOf(script, "BioStar", Templates()),
-                                           expected}));
+        const std::vector<std::string> composed =
+            iot::SplitScriptBatches(iot::ComposeTransfer(script, "BioStar", Templates()));
+        QCOMPARE(composed.size(), std::size_t(2));
+        QVERIFY(composed[0].starts_with("use [BioStar] \r\n"));
+        // The read-only check of what the transfer uses comes first, then the plan and its steps.
+        const std::string check = iot::NeedsCheckOf(script, "BioStar", Templates());
+        const std::vector<std::string> expected = {check, composed[0], composed[1], composed[1],
+                                                   composed[1]};
+        QCOMPARE(Texts(FServer->Batches()), expected);
         if (script == TScriptId::Transfer_BioStar_Meldane)
-            QCOMPARE(Texts(FServer->Batches()), iot::test::ExpectedBatches("transfer_BioStar_SMS"));
+            QCOMPARE((std::vector<std::string>{check, composed[0], composed[1]}),
+                     iot::test::ExpectedBatches("transfer_BioStar_SMS"));
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kGreen);
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_success"));
@@ -464,26 +471,91 @@ private slots:
                               Utf8(texts::kMissingTable) + " Meldane.dbo.tbl_IO"}));
     }
 
+    void transferStepFailureIsRedAndEndsTheTransfer() {
+        AnswerPlanAndSteps();
+        FServer->FailWhen(
+            Failure(kStepAnswer, 547, "The INSERT statement conflicted with a constraint."));
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        const auto states = WaitForTransfer();
+        QCOMPARE(FServer->Batches().size(), std::size_t(3));  // the check, the plan, one step
+        QVERIFY(!states.sawGreen);
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
+    }
+
     void transferKeepsTheWindowResponsive() {
         FServer->DelayWhen(kTransferReads, 3s);
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
-        // At once: the waiting text in black, the ticker running, the commands held back.
+        // At once: the waiting text in black, the ticker running, the other commands held back
+        // and the transfer button turned into the one that stops it.
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferWaitDots));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), QColor(Qt::black));
         QVERIFY(FWindow->Timer1->isActive());
-        for (QPushButton* button :
-             {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3, FWindow->BitBtn4}) {
-            QVERIFY(!button->isEnabled());
-        }
+        QVERIFY(!FWindow->BitBtn1->isEnabled());
+        QVERIFY(!FWindow->BitBtn2->isEnabled());
+        QVERIFY(!FWindow->BitBtn4->isEnabled());
+        QVERIFY(FWindow->BitBtn3->isEnabled());
+        QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3Stop));
+        QCOMPARE(FWindow->BitBtn3->geometry(), QRect(238, 85, 133, 36));
         // The ticker animates while the server still works.
         QTRY_COMPARE_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text(),
                                   Utf8(texts::kTransferWaitDots) + " . ", 2500);
-        QVERIFY(!FWindow->BitBtn3->isEnabled());
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_running"));
         WaitForTransfer();
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
         QVERIFY(!FWindow->Timer1->isActive());
+        QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3));
+        for (QPushButton* button : {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3}) {
+            QVERIFY(button->isEnabled());
+        }
+    }
+
+    // Each step takes a while; the label counts the events done, and the stop button, once
+    // confirmed, lets the step under way end and runs no other.
+    void transferShowsItsProgressAndStopsAfterTheCurrentStep_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("steps");  // the steps sent in all
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("stopped") << true << 2 << Utf8(texts::kTransferStopped).arg(8000).arg(12000)
+                                 << QColor(Qt::black);
+        QTest::newRow("not stopped") << false << 3 << Utf8(texts::kTransferDone) << kGreen;
+    }
+
+    void transferShowsItsProgressAndStopsAfterTheCurrentStep() {
+        QFETCH(bool, stop);
+        QFETCH(int, steps);
+        QFETCH(QString, end);
+        QFETCH(QColor, colour);
+        constexpr std::size_t kCheckAndPlan = 2;
+        AnswerPlanAndSteps();
+        FServer->DelayWhen(kStepAnswer, 1500ms);
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        const QString progress = Utf8(texts::kTransferProgress).arg(4000).arg(12000);
+        QTRY_VERIFY_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text().startsWith(progress),
+                                 5000);
+        QVERIFY(FWindow->lbSuprema_Transfer_Msg->text().contains(Utf8(texts::kTransferWait)));
+        QCOMPARE(FServer->Batches().size(), kCheckAndPlan + 2);  // the second step is under way
+        if (stop) iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_progress"));
+
+        FAnswerer->Click(Utf8(stop ? texts::kButtonYes : texts::kButtonNo),
+                         stop ? QStringLiteral("dialog_confirm_stop") : QString());
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QCOMPARE(FAnswerer->Seen().front().message, Utf8(texts::kConfirmStopTransfer));
+        QCOMPARE(FAnswerer->Seen().front().buttons,
+                 (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
+        QCOMPARE(FWindow->BitBtn3->isEnabled(), !stop);
+
+        const auto states = WaitForTransfer();
+        QCOMPARE(FServer->Batches().size(), kCheckAndPlan + steps);
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), end);
+        QCOMPARE(states.last, colour);
+        QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3));
+        if (stop) iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_stopped"));
     }
 
     void closingDuringATransferCancelsIt() {
@@ -567,14 +639,25 @@ private:
         TLabelStates states;
         QElapsedTimer elapsed;
         elapsed.start();
-        while (!FWindow->BitBtn3->isEnabled() && elapsed.elapsed() < 60000) {
+        while (FWindow->Timer1->isActive() && elapsed.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             states.last = iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg);
             if (states.last == kGreen) states.sawGreen = true;
         }
+        [&] { QVERIFY(!FWindow->Timer1->isActive()); }();
         [&] { QVERIFY(FWindow->BitBtn3->isEnabled()); }();
         states.last = iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg);
         return states;
+    }
+
+    // A plan of three steps of 4000 events each; every step answers that it wrote 3000 rows.
+    void AnswerPlanAndSteps() {
+        FServer->AnswerWhen({"FromTime, ToTime, Events FROM #TransferStep",
+                             {"Step", "FromTime", "ToTime", "Events"},
+                             {{"0", "1709280000", "1709366399", "4000"},
+                              {"1", "1709366400", "1709452799", "4000"},
+                              {"2", "1709452800", "1709539199", "4000"}}});
+        FServer->AnswerWhen({kStepAnswer, {"Events", "Rows"}, {{"4000", "3000"}}});
     }
 };
 

@@ -422,8 +422,11 @@ private slots:
         iot::app::TLabel* label = window.lbSuprema_Transfer_Msg;
         const int right = label->geometry().right();
         const QString dots = Utf8(texts::kTransferWaitDots);
-        for (const QString& text : {dots, dots + " .  .  .  . ", Utf8(texts::kTransferDone),
-                                    Utf8(texts::kTransferError), QStringLiteral(".")}) {
+        const QString progress = Utf8(texts::kTransferProgress).arg(195000).arg(200000);
+        for (const QString& text :
+             {dots, dots + " .  .  .  . ", progress + "  " + dots + " .  .  .  . ",
+              Utf8(texts::kTransferDone), Utf8(texts::kTransferError),
+              Utf8(texts::kTransferStopped).arg(195000).arg(200000), QStringLiteral(".")}) {
             label->SetCaption(text);
             QCOMPARE(label->geometry().right(), right);
             QVERIFY(label->x() >= 0);

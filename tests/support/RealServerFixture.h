@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <string>
+#include <string_view>
+
+namespace iot::test {
+
+// What the real-server suite and the transfer bench start from, on a disposable server only.
+
+// Drops and creates the databases Meldane, Quilbet, BioStar, Orlest and Elmosanat, and gives both
+// products stand-ins of their functions: a five-character "HH:MM" and a date "yyyy/mm/dd".
+std::string FreshDatabases();
+
+// Stand-ins for the products' own functions, to be created in a product's database: a
+// five-character "HH:MM" and a date text that changes at midnight.
+extern const char kProductFunctions[];
+
+// Drops and creates the tables of every database, with a few persons and device users.
+extern const char kFreshTables[];
+
+// Runs each batch of `script`; what the server said about the first failing one, or empty.
+std::string RunBatches(TConnection& connection, std::string_view script);
+
+}  // namespace iot::test
