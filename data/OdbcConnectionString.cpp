@@ -1,5 +1,6 @@
 #include "data/OdbcConnectionString.h"
 
+#include "data/SqlServerDriver.h"
 #include "data/TextUtil.h"
 
 #include <map>
@@ -69,7 +70,6 @@ void Append(std::string& odbc, const char* key, const std::string& value) {
     odbc += ';';
 }
 
-#ifndef _WIN32
 // "." and "(local)" name this machine, also before "\instance" or ",port". The port goes as a
 // key of its own: some servers cannot read the login that FreeTDS sends for "host,port".
 void AppendFreeTdsServer(std::string& odbc, const std::string& server) {
@@ -83,23 +83,9 @@ void AppendFreeTdsServer(std::string& odbc, const std::string& server) {
     }
     Append(odbc, "Server", host + (hostEnd == std::string::npos ? "" : server.substr(hostEnd)));
 }
-#endif
 
-}  // namespace
-
-std::string OdbcConnectionStringFrom(std::string_view providerString) {
-    const TProperties properties = ParseProviderString(providerString);
-    const std::string server = Lookup(properties, "DATA SOURCE");
-#ifdef _WIN32
-    // The driver that every Windows installation has.
-    std::string odbc = "Driver={SQL Server};";
-    Append(odbc, "Server", server);
-#else
-    std::string odbc = "Driver={FreeTDS};";
-    AppendFreeTdsServer(odbc, server);
-    // Without an explicit protocol version the driver may probe a silent server for minutes.
-    Append(odbc, "TDS_Version", "7.2");
-#endif
+// Catalogue and login, the same for every driver.
+std::string WithLogin(std::string odbc, const TProperties& properties) {
     Append(odbc, "Database", Lookup(properties, "INITIAL CATALOG"));
     if (UpperAscii(Lookup(properties, "INTEGRATED SECURITY")) == "SSPI") {
         Append(odbc, "Trusted_Connection", "Yes");
@@ -108,6 +94,38 @@ std::string OdbcConnectionStringFrom(std::string_view providerString) {
     Append(odbc, "UID", Lookup(properties, "USER ID"));
     if (properties.count("PASSWORD")) Append(odbc, "PWD", Lookup(properties, "PASSWORD"));
     return odbc;
+}
+
+}  // namespace
+
+std::string FreeTdsConnectionString(std::string_view providerString) {
+    const TProperties properties = ParseProviderString(providerString);
+    std::string odbc = "Driver={FreeTDS};";
+    AppendFreeTdsServer(odbc, Lookup(properties, "DATA SOURCE"));
+    // Without an explicit protocol version the driver may probe a silent server for minutes.
+    Append(odbc, "TDS_Version", "7.2");
+    return WithLogin(std::move(odbc), properties);
+}
+
+std::string WindowsConnectionString(std::string_view providerString, std::string_view driver) {
+    const TProperties properties = ParseProviderString(providerString);
+    std::string odbc = "Driver={" + std::string(driver) + "};";
+    Append(odbc, "Server", Lookup(properties, "DATA SOURCE"));
+    // The sites' own servers mostly have no certificate a client can check (SQL Server makes a
+    // self-signed one) and some are too old for the encryption the newer drivers insist on. The
+    // newer drivers therefore connect as the older ones and the inbox driver do: the login, and
+    // with it the password, encrypted; the data encrypted only where the server demands it.
+    if (EncryptsByDefault(driver)) Append(odbc, "Encrypt", "Optional");
+    return WithLogin(std::move(odbc), properties);
+}
+
+std::string OdbcConnectionStringFrom(std::string_view providerString) {
+#ifdef _WIN32
+    static const std::string driver = ChooseSqlServerDriver(InstalledOdbcDrivers());
+    return WindowsConnectionString(providerString, driver);
+#else
+    return FreeTdsConnectionString(providerString);
+#endif
 }
 
 }  // namespace iot

@@ -285,12 +285,14 @@ std::optional<std::string> IniWithValue(std::string_view bytes, std::string_view
 
 fs::path FindFileIgnoringCase(const fs::path& directory, std::string_view name) {
     const fs::path exact = directory / PathFromUtf8(name);
-    std::error_code error;
-    if (fs::exists(exact, error)) return exact;
     const std::string wanted = UpperAscii(name);
     std::vector<fs::path> matches;
+    std::error_code error;
+    // Listed even when the exact name opens: a file system that ignores case opens any
+    // spelling, and the path should carry the one on disk.
     for (fs::directory_iterator it(directory, error), end; !error && it != end;
          it.increment(error)) {
+        if (it->path().filename() == exact.filename()) return it->path();
         if (UpperAscii(FileNameAsUtf8(it->path())) == wanted) matches.push_back(it->path());
     }
     // Several spellings can sit side by side on a case-sensitive file system: take one steadily.

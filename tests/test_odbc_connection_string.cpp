@@ -1,6 +1,8 @@
 #include "data/OdbcConnectionString.h"
 #include "tests/support/ProviderStrings.h"
 
+#include "data/SqlServerDriver.h"
+
 #include <gtest/gtest.h>
 
 namespace iot {
@@ -80,15 +82,79 @@ const TCase kCases[] = {
 class TOdbcConnectionStringTest : public testing::TestWithParam<TCase> {};
 
 TEST_P(TOdbcConnectionStringTest, CarriesServerCatalogueAndLogin) {
+    EXPECT_EQ(FreeTdsConnectionString(GetParam().provider), GetParam().freeTds);
+    EXPECT_EQ(WindowsConnectionString(GetParam().provider, kInboxSqlServerDriver),
+              GetParam().windows);
 #ifdef _WIN32
-    EXPECT_EQ(OdbcConnectionStringFrom(GetParam().provider), GetParam().windows);
+    const std::string platform = GetParam().windows;
 #else
-    EXPECT_EQ(OdbcConnectionStringFrom(GetParam().provider), GetParam().freeTds);
+    const std::string platform = GetParam().freeTds;
 #endif
+    // Which driver the platform takes is the driver choice's business: compare what follows it.
+    const std::string odbc = OdbcConnectionStringFrom(GetParam().provider);
+    EXPECT_EQ(odbc.substr(odbc.find("};")), platform.substr(platform.find("};")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TOdbcConnectionStringTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct TDriverCase {
+    const char* name;
+    std::vector<std::string> installed;
+    std::string chosen;
+};
+
+class TSqlServerDriverTest : public testing::TestWithParam<TDriverCase> {};
+
+TEST_P(TSqlServerDriverTest, ChoosesTheBestInstalled) {
+    EXPECT_EQ(ChooseSqlServerDriver(GetParam().installed), GetParam().chosen);
+}
+
+const std::string kDriver17 = "ODBC Driver 17 for SQL Server";
+const std::string kDriver18 = "ODBC Driver 18 for SQL Server";
+const std::string kNativeClient = "SQL Server Native Client 11.0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TSqlServerDriverTest,
+    testing::Values(
+        TDriverCase{"NoneListed", {}, "SQL Server"},
+        TDriverCase{"OnlyTheInbox", {"SQL Server"}, "SQL Server"},
+        TDriverCase{"OthersOnly", {"Microsoft Access Driver (*.mdb, *.accdb)", "FreeTDS"},
+                    "SQL Server"},
+        TDriverCase{"NativeClient", {"SQL Server", kNativeClient}, kNativeClient},
+        TDriverCase{"NativeClientOfAnotherVersion", {"SQL Server Native Client 10.0"},
+                    "SQL Server"},
+        TDriverCase{"NumberedBeforeNativeClient",
+                    {kNativeClient, "ODBC Driver 11 for SQL Server", "SQL Server"},
+                    "ODBC Driver 11 for SQL Server"},
+        TDriverCase{"NewestNumber", {"SQL Server", kDriver18, kDriver17, kNativeClient}, kDriver18},
+        TDriverCase{"NumbersCompareAsNumbers",
+                    {"ODBC Driver 9 for SQL Server", "ODBC Driver 13 for SQL Server"},
+                    "ODBC Driver 13 for SQL Server"},
+        TDriverCase{"NameAsListed", {"odbc driver 17 for sql server"},
+                    "odbc driver 17 for sql server"},
+        TDriverCase{"NotANumber", {"ODBC Driver X for SQL Server", "ODBC Driver  for SQL Server"},
+                    "SQL Server"},
+        TDriverCase{"SomethingElseAround", {"My ODBC Driver 18 for SQL Server (test)"},
+                    "SQL Server"}),
+    [](const testing::TestParamInfo<TDriverCase>& info) { return info.param.name; });
+
+// Driver 18 on checks the certificate and insists on encryption; the connection asks for what the
+// older drivers do, with the login still encrypted.
+TEST(WindowsConnectionStringTest, NewerDriversConnectAsTheOlderOnesDo) {
+    const std::string provider =
+        "Provider=SQLOLEDB.1;Integrated Security=SSPI;Initial Catalog=Meldane;Data Source=db01";
+    const std::string login = "Server=db01;Database=Meldane;Trusted_Connection=Yes;";
+    EXPECT_EQ(WindowsConnectionString(provider, kDriver18),
+              "Driver={" + kDriver18 + "};Server=db01;Encrypt=Optional;Database=Meldane;"
+              "Trusted_Connection=Yes;");
+    EXPECT_EQ(WindowsConnectionString(provider, "ODBC Driver 19 for SQL Server"),
+              "Driver={ODBC Driver 19 for SQL Server};Server=db01;Encrypt=Optional;"
+              "Database=Meldane;Trusted_Connection=Yes;");
+    EXPECT_EQ(WindowsConnectionString(provider, kDriver17), "Driver={" + kDriver17 + "};" + login);
+    EXPECT_EQ(WindowsConnectionString(provider, kNativeClient),
+              "Driver={" + kNativeClient + "};" + login);
+}
 
 }  // namespace
 }  // namespace iot

@@ -283,7 +283,10 @@ TEST(FindFileIgnoringCaseTest, FindsAnySpellingAndPrefersTheExactOne) {
     EXPECT_EQ(SettingsFilePath(dir.Path()), dir.Path() / "INITPRG.INI");
     EXPECT_EQ(TSettingsFile(SettingsFilePath(dir.Path())).ReadString("io", "a", ""), "1");
     dir.Write("Initprg.ini", "");
-    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "Initprg.ini"), dir.Path() / "Initprg.ini");
+    // Where case is ignored that write went into the one file there is, under its first name.
+    const bool twoFiles = FileNames(dir.Path()).size() == 2;
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "Initprg.ini"),
+              dir.Path() / (twoFiles ? "Initprg.ini" : "INITPRG.INI"));
     EXPECT_EQ(FindFileIgnoringCase(dir.Path() / "missing", "x.ini"), dir.Path() / "missing/x.ini");
 }
 

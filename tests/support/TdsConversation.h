@@ -42,7 +42,7 @@ public:
 // One client connection, from PRELOGIN to the client hanging up or the server stopping.
 class TTdsConversation {
 public:
-    TTdsConversation(tds::TFd socket, int stopFd, int connection, TTdsBackend& backend);
+    TTdsConversation(tds::TFd socket, tds::TSocketId stopFd, int connection, TTdsBackend& backend);
     void Run();
 
 private:
@@ -59,7 +59,7 @@ private:
     bool Reply(const tds::TTokenWriter& tokens);
 
     tds::TFd FSocket;
-    int FStopFd;
+    tds::TSocketId FStopFd;
     int FConnection;
     TTdsBackend& FBackend;
     std::uint32_t FTdsVersion = tds::kTds72;

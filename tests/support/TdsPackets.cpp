@@ -2,12 +2,6 @@
 
 #include "data/TextUtil.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace iot::test::tds {
 namespace {
 
@@ -27,11 +21,10 @@ std::string Ucs2ToUtf8(const std::uint8_t* bytes, std::size_t characters) {
     return Utf16ToUtf8(text);
 }
 
-bool ReadExact(int fd, int stopFd, std::uint8_t* into, std::size_t size) {
+bool ReadExact(TSocketId socket, TSocketId stop, std::uint8_t* into, std::size_t size) {
     while (size > 0) {
-        if (WaitReadable(fd, stopFd, -1) != TWait::kReadable) return false;
-        const auto got = ::recv(fd, into, size, 0);
-        if (got < 0 && errno == EINTR) continue;
+        if (WaitReadable(socket, stop, -1) != TWait::kReadable) return false;
+        const long got = Receive(socket, into, size);
         if (got <= 0) return false;
         into += got;
         size -= static_cast<std::size_t>(got);
@@ -39,10 +32,9 @@ bool ReadExact(int fd, int stopFd, std::uint8_t* into, std::size_t size) {
     return true;
 }
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
+bool WriteAll(TSocketId socket, const std::uint8_t* bytes, std::size_t size) {
     while (size > 0) {
-        const auto sent = ::send(fd, bytes, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
+        const long sent = Send(socket, bytes, size);
         if (sent <= 0) return false;
         bytes += sent;
         size -= static_cast<std::size_t>(sent);
@@ -52,55 +44,23 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
 
 }  // namespace
 
-TFd::~TFd() { Reset(); }
-
-TFd& TFd::operator=(TFd&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        FFd = other.Release();
-    }
-    return *this;
-}
-
-int TFd::Release() {
-    const int fd = FFd;
-    FFd = -1;
-    return fd;
-}
-
-void TFd::Reset() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-}
-
-TWait WaitReadable(int fd, int stopFd, int timeoutMs) {
-    pollfd fds[] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    for (;;) {
-        const int ready = ::poll(fds, 2, timeoutMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) return TWait::kTimedOut;
-        if (ready < 0 || fds[1].revents != 0) return TWait::kStopped;
-        return TWait::kReadable;
-    }
-}
-
-std::optional<TMessage> ReadMessage(int fd, int stopFd) {
+std::optional<TMessage> ReadMessage(TSocketId socket, TSocketId stop) {
     TMessage message;
     for (bool first = true;; first = false) {
         std::uint8_t header[kHeaderSize];
-        if (!ReadExact(fd, stopFd, header, kHeaderSize)) return std::nullopt;
+        if (!ReadExact(socket, stop, header, kHeaderSize)) return std::nullopt;
         const std::size_t length = (header[2] << 8) | header[3];
         if (length < kHeaderSize) return std::nullopt;
         if (first) message.type = header[0];
         const auto at = message.payload.size();
         message.payload.resize(at + length - kHeaderSize);
-        if (!ReadExact(fd, stopFd, message.payload.data() + at, length - kHeaderSize))
+        if (!ReadExact(socket, stop, message.payload.data() + at, length - kHeaderSize))
             return std::nullopt;
         if (header[1] & kEndOfMessage) return message;
     }
 }
 
-bool WriteMessage(int fd, std::uint8_t type, const std::vector<std::uint8_t>& payload,
+bool WriteMessage(TSocketId socket, std::uint8_t type, const std::vector<std::uint8_t>& payload,
                   int packetSize, std::uint16_t spid) {
     const std::size_t room = static_cast<std::size_t>(packetSize) - kHeaderSize;
     std::size_t at = 0;
@@ -118,7 +78,7 @@ bool WriteMessage(int fd, std::uint8_t type, const std::vector<std::uint8_t>& pa
                                             packetId++,
                                             0};
         packet.insert(packet.end(), payload.begin() + at, payload.begin() + at + size);
-        if (!WriteAll(fd, packet.data(), packet.size())) return false;
+        if (!WriteAll(socket, packet.data(), packet.size())) return false;
         at += size;
     } while (at < payload.size());
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sockets.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,40 +36,16 @@ inline constexpr std::uint32_t kTds71 = 0x71000001;
 inline constexpr std::uint32_t kTds72 = 0x72090002;
 inline constexpr std::uint32_t kTds74 = 0x74000004;
 
-// An owned socket (or pipe end), closed on destruction.
-class TFd {
-public:
-    TFd() = default;
-    explicit TFd(int fd) : FFd(fd) {}
-    ~TFd();
-    TFd(TFd&& other) noexcept : FFd(other.Release()) {}
-    TFd& operator=(TFd&& other) noexcept;
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-
-    int Get() const { return FFd; }
-    int Release();
-    void Reset();
-
-private:
-    int FFd = -1;
-};
-
-enum class TWait { kReadable, kTimedOut, kStopped };
-// Waits until `fd` has something to read, `stopFd` became readable or `timeoutMs` passed
-// (negative: no limit).
-TWait WaitReadable(int fd, int stopFd, int timeoutMs);
-
 struct TMessage {
     std::uint8_t type = 0;
     std::vector<std::uint8_t> payload;  // the packets' contents, headers removed
 };
 
 // Reads one whole message (every packet up to end-of-message). Nothing when the peer closed,
-// the socket failed or `stopFd` became readable.
-std::optional<TMessage> ReadMessage(int fd, int stopFd);
+// the socket failed or `stop` became readable.
+std::optional<TMessage> ReadMessage(TSocketId socket, TSocketId stop);
 // Cuts `payload` into packets of at most `packetSize` bytes. False when the peer is gone.
-bool WriteMessage(int fd, std::uint8_t type, const std::vector<std::uint8_t>& payload,
+bool WriteMessage(TSocketId socket, std::uint8_t type, const std::vector<std::uint8_t>& payload,
                   int packetSize, std::uint16_t spid);
 
 // What the server takes from a LOGIN7 record.

@@ -4,13 +4,6 @@
 #include "TdsPackets.h"
 #include "data/TextUtil.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -70,17 +63,8 @@ struct TDelayRule {
 };
 
 TFd Listen(int& port) {
-    TFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (socket.Get() < 0 ||
-        ::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(socket.Get(), 16) != 0 ||
-        ::getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("the TDS test server cannot listen on loopback");
-    port = ntohs(address.sin_port);
+    TFd socket = tds::ListenOnLoopback(port);
+    if (!socket.Valid()) throw std::runtime_error("the TDS test server cannot listen on loopback");
     return socket;
 }
 
@@ -118,37 +102,31 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
 
     int port = 0;
     TFd listener;
-    TFd stopRead;  // readable once the server stops: wakes every waiting thread
-    TFd stopWrite;
+    tds::TSocketPair stop;  // its read end is readable once the server stops: wakes every thread
     std::thread acceptor;
 };
 
-TTdsTestServer::TImpl::TImpl() : listener(Listen(port)) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("the TDS test server needs a pipe");
-    stopRead = TFd(ends[0]);
-    stopWrite = TFd(ends[1]);
+TTdsTestServer::TImpl::TImpl() : listener(Listen(port)), stop(tds::ConnectedPair()) {
+    if (!stop.read.Valid()) throw std::runtime_error("the TDS test server cannot make its stop signal");
     acceptor = std::thread([this] { AcceptLoop(); });
 }
 
 TTdsTestServer::TImpl::~TImpl() {
-    const char stop = 1;
-    [[maybe_unused]] const auto written = ::write(stopWrite.Get(), &stop, 1);
+    const std::uint8_t signal = 1;
+    tds::Send(stop.write.Get(), &signal, 1);
     acceptor.join();
     // The acceptor is gone, so nobody adds workers any more.
     for (auto& worker : workers) worker.join();
 }
 
 void TTdsTestServer::TImpl::AcceptLoop() {
-    while (tds::WaitReadable(listener.Get(), stopRead.Get(), -1) == tds::TWait::kReadable) {
-        TFd socket(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (socket.Get() < 0) continue;
-        const int on = 1;
-        ::setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    while (tds::WaitReadable(listener.Get(), stop.read.Get(), -1) == tds::TWait::kReadable) {
+        TFd socket = tds::Accept(listener.Get());
+        if (!socket.Valid()) continue;
         std::lock_guard lock(mutex);
         const int connection = ++connections;
         workers.emplace_back([this, connection, socket = std::move(socket)]() mutable {
-            TTdsConversation(std::move(socket), stopRead.Get(), connection, *this).Run();
+            TTdsConversation(std::move(socket), stop.read.Get(), connection, *this).Run();
         });
     }
 }
