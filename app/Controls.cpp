@@ -73,6 +73,15 @@ QString ShownAsLines(const std::string& text) {
     return lines.join(QChar('\n'));
 }
 
+void WidenToFitCaptions(QWidget* widget) {
+    const int needed = widget->sizeHint().width();
+    if (needed <= widget->width()) return;
+    QRect geometry = widget->geometry();
+    geometry.setLeft(geometry.right() + 1 - needed);
+    if (geometry.left() < 0) geometry.moveLeft(0);
+    widget->setGeometry(geometry);
+}
+
 void SetTextColor(QWidget* widget, QColor color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);

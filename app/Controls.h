@@ -74,6 +74,10 @@ QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QR
 // a right-to-left window.
 QString ShownAsLines(const std::string& text);
 
+// Fonts and styles differ from platform to platform: a control whose captions need more room
+// than it was drawn with widens leftwards, away from the label on its right, within its parent.
+void WidenToFitCaptions(QWidget* widget);
+
 void SetTextColor(QWidget* widget, QColor color);
 QColor TextColor(const QWidget* widget);
 

@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QStyle>
 
@@ -60,14 +61,27 @@ TFrmMain::TFrmMain(const std::filesystem::path& settingsDirectory, QWidget* pare
     setLayoutDirection(Qt::RightToLeft);
     setFont(FormFont());
     setFixedSize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
     CreateControls();
     FormCreate();
 }
 
 TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::showEvent(QShowEvent* event) {
+    if (!FCentred) CentreOnScreen();
+    FCentred = true;
+    QWidget::showEvent(event);
+}
+
+// Once the window exists its frame is known (on Windows; elsewhere as far as the window manager
+// has told), and the whole window, frame included, goes to the middle of the screen.
+void TFrmMain::CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(), frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
 
 void TFrmMain::CreateControls() {
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
@@ -75,6 +89,10 @@ void TFrmMain::CreateControls() {
     CreateLinkGroup();
     CreateStatusPanel();
     CreateTransferPage();
+    for (QWidget* control : {static_cast<QWidget*>(cbTorvisk), static_cast<QWidget*>(cbService),
+                             static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
+                             static_cast<QWidget*>(BitBtn3)})
+        WidenToFitCaptions(control);
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(kTickerPeriodMs);
     connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);

@@ -73,10 +73,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
+    void CentreOnScreen();
     void CreateLinkGroup();
     void CreateStatusPanel();
     void CreateTransferPage();
@@ -100,6 +102,7 @@ private:
     int FTickCount = 0;
     bool FTransferRunning = false;  // from the click that starts it to the end the window shows
     QString FProgressText;          // done of total, once the plan is known
+    bool FCentred = false;
 };
 
 }  // namespace iot::app

@@ -14,4 +14,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C++ runtime and the thread library go into the exe, which then needs no DLL beside it.
+# CMake's own -Bdynamic after a library it links would undo -static for everything after it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_LINK_SEARCH_START_STATIC ON)
+set(CMAKE_LINK_SEARCH_END_STATIC ON)

@@ -86,13 +86,12 @@ TEST_P(TOdbcConnectionStringTest, CarriesServerCatalogueAndLogin) {
     EXPECT_EQ(WindowsConnectionString(GetParam().provider, kInboxSqlServerDriver),
               GetParam().windows);
 #ifdef _WIN32
-    const std::string platform = GetParam().windows;
+    const std::string platform =
+        WindowsConnectionString(GetParam().provider, ChooseSqlServerDriver(InstalledOdbcDrivers()));
 #else
     const std::string platform = GetParam().freeTds;
 #endif
-    // Which driver the platform takes is the driver choice's business: compare what follows it.
-    const std::string odbc = OdbcConnectionStringFrom(GetParam().provider);
-    EXPECT_EQ(odbc.substr(odbc.find("};")), platform.substr(platform.find("};")));
+    EXPECT_EQ(OdbcConnectionStringFrom(GetParam().provider), platform);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TOdbcConnectionStringTest, testing::ValuesIn(kCases),

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <fstream>
@@ -90,10 +92,20 @@ private slots:
         auto* widget = FWindow->findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
-        QCOMPARE(widget->pos(), geometry.topLeft());
-        if (geometry.width() >= 0) {
-            QCOMPARE(widget->size(), geometry.size());
+        const bool fitsItsCaption = qobject_cast<QAbstractButton*>(widget) ||
+                                    dynamic_cast<iot::app::TRadioGroup*>(widget);
+        if (fitsItsCaption && widget->sizeHint().width() > geometry.width()) {
+            // A caption that needs more room than drawn (fonts and styles differ) widens its
+            // control leftwards, away from its label, within its parent.
+            QCOMPARE(widget->width(), widget->sizeHint().width());
+            QCOMPARE(widget->geometry().right(),
+                     std::max(geometry.right(), widget->sizeHint().width() - 1));
+            QCOMPARE(widget->y(), geometry.y());
+            QCOMPARE(widget->height(), geometry.height());
+        } else if (geometry.width() >= 0) {
+            QCOMPARE(widget->geometry(), geometry);
         } else {
+            QCOMPARE(widget->pos(), geometry.topLeft());
             const auto* label = qobject_cast<QLabel*>(widget);
             QVERIFY(label);
             QCOMPARE(widget->width(), label->sizeHint().width());
@@ -181,6 +193,33 @@ private slots:
             }
         }
         QVERIFY(FWindow->GroupBox1->contentsRect().contains(button));
+    }
+
+    // In every style the platform offers, its native one included, each caption fits its control.
+    void noCaptionIsCut_data() {
+        QTest::addColumn<QString>("style");
+        for (const QString& style : QStyleFactory::keys()) QTest::newRow(qPrintable(style)) << style;
+    }
+
+    void noCaptionIsCut() {
+        QFETCH(QString, style);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(style);
+        {
+            const auto window = iot::test::OpenWindow(*FDir);
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(window.get())) continue;  // the tab bar's scroll arrows
+                const int needed = button->sizeHint().width();
+                QVERIFY2(button->width() >= needed,
+                         qPrintable(QStringLiteral("%1 is %2 pixels wide, needs %3")
+                                        .arg(button->text())
+                                        .arg(button->width())
+                                        .arg(needed)));
+                QVERIFY2(button->parentWidget()->rect().contains(button->geometry()),
+                         qPrintable(button->text()));
+            }
+        }
+        QApplication::setStyle(before);
     }
 
     void radioGroupsFillTwoColumnsFromTheRight() {
