@@ -73,6 +73,21 @@ std::string Missing911(const std::string& name) {
     return "Database '" + name + "' does not exist. Make sure that the name is entered correctly.";
 }
 
+// The window as it stays once the style's transitions are over (on Windows a radio button
+// fades from one state to the other), so that two pictures compare what the window shows.
+QImage SettledPicture(QWidget* window) {
+    constexpr int kStepMs = 100;
+    constexpr int kMaxSteps = 30;
+    QImage last = window->grab().toImage();
+    for (int step = 0; step < kMaxSteps; ++step) {
+        QTest::qWait(kStepMs);
+        QImage now = window->grab().toImage();
+        if (now == last) break;
+        last = std::move(now);
+    }
+    return last;
+}
+
 }  // namespace
 
 class TestCommands : public iot::test::TProgramTest {
@@ -388,7 +403,7 @@ private slots:
         QFETCH(int, kind);
         Choose(database, target, kind, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);  // gives the button its focus
-        const QImage before = FWindow->grab().toImage();
+        const QImage before = SettledPicture(FWindow.get());
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         QVERIFY(!FWindow->Timer1->isActive());
         QVERIFY(FWindow->BitBtn3->isEnabled());
@@ -397,7 +412,7 @@ private slots:
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), QStringLiteral("."));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
         QVERIFY(FAnswerer->Seen().empty());
-        QCOMPARE(FWindow->grab().toImage(), before);
+        QCOMPARE(SettledPicture(FWindow.get()), before);
     }
 
     void transferSendsThePlanThenEachStep_data() {
