@@ -89,9 +89,8 @@ void TFrmMain::CreateControls() {
     CreateLinkGroup();
     CreateStatusPanel();
     CreateTransferPage();
-    for (QWidget* control : {static_cast<QWidget*>(cbTorvisk), static_cast<QWidget*>(cbService),
-                             static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
-                             static_cast<QWidget*>(BitBtn3)})
+    for (QWidget* control : std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn2,
+                                                            BitBtn3})
         WidenToFitCaptions(control);
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(kTickerPeriodMs);
