@@ -17,8 +17,8 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QShowEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace iot::app {
@@ -89,8 +89,8 @@ void TFrmMain::CreateControls() {
     CreateLinkGroup();
     CreateStatusPanel();
     CreateTransferPage();
-    for (QWidget* control : std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn2,
-                                                            BitBtn3})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn2, BitBtn3})
         WidenToFitCaptions(control);
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(kTickerPeriodMs);

@@ -62,7 +62,9 @@ double SecondsSinceBoot() {
 
 }  // namespace
 
-double MillisecondsSinceProcessStart() { return (SecondsSinceBoot() - ProcessStartSeconds()) * 1000.0; }
+double MillisecondsSinceProcessStart() {
+    return (SecondsSinceBoot() - ProcessStartSeconds()) * 1000.0;
+}
 
 long PeakResidentKilobytes() {
     rusage usage{};

@@ -118,11 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TDriverCase{"NoneListed", {}, "SQL Server"},
         TDriverCase{"OnlyTheInbox", {"SQL Server"}, "SQL Server"},
-        TDriverCase{"OthersOnly", {"Microsoft Access Driver (*.mdb, *.accdb)", "FreeTDS"},
-                    "SQL Server"},
+        TDriverCase{
+            "OthersOnly", {"Microsoft Access Driver (*.mdb, *.accdb)", "FreeTDS"}, "SQL Server"},
         TDriverCase{"NativeClient", {"SQL Server", kNativeClient}, kNativeClient},
-        TDriverCase{"NativeClientOfAnotherVersion", {"SQL Server Native Client 10.0"},
-                    "SQL Server"},
+        TDriverCase{
+            "NativeClientOfAnotherVersion", {"SQL Server Native Client 10.0"}, "SQL Server"},
         TDriverCase{"NumberedBeforeNativeClient",
                     {kNativeClient, "ODBC Driver 11 for SQL Server", "SQL Server"},
                     "ODBC Driver 11 for SQL Server"},
@@ -130,12 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
         TDriverCase{"NumbersCompareAsNumbers",
                     {"ODBC Driver 9 for SQL Server", "ODBC Driver 13 for SQL Server"},
                     "ODBC Driver 13 for SQL Server"},
-        TDriverCase{"NameAsListed", {"odbc driver 17 for sql server"},
-                    "odbc driver 17 for sql server"},
-        TDriverCase{"NotANumber", {"ODBC Driver X for SQL Server", "ODBC Driver  for SQL Server"},
+        TDriverCase{
+            "NameAsListed", {"odbc driver 17 for sql server"}, "odbc driver 17 for sql server"},
+        TDriverCase{"NotANumber",
+                    {"ODBC Driver X for SQL Server", "ODBC Driver  for SQL Server"},
                     "SQL Server"},
-        TDriverCase{"SomethingElseAround", {"My ODBC Driver 18 for SQL Server (test)"},
-                    "SQL Server"}),
+        TDriverCase{
+            "SomethingElseAround", {"My ODBC Driver 18 for SQL Server (test)"}, "SQL Server"}),
     [](const testing::TestParamInfo<TDriverCase>& info) { return info.param.name; });
 
 // Driver 18 on checks the certificate and insists on encryption; the connection asks for what the
@@ -145,8 +146,9 @@ TEST(WindowsConnectionStringTest, NewerDriversConnectAsTheOlderOnesDo) {
         "Provider=SQLOLEDB.1;Integrated Security=SSPI;Initial Catalog=Meldane;Data Source=db01";
     const std::string login = "Server=db01;Database=Meldane;Trusted_Connection=Yes;";
     EXPECT_EQ(WindowsConnectionString(provider, kDriver18),
-              "Driver={" + kDriver18 + "};Server=db01;Encrypt=Optional;Database=Meldane;"
-              "Trusted_Connection=Yes;");
+              "Driver={" + kDriver18 +
+                  "};Server=db01;Encrypt=Optional;Database=Meldane;"
+                  "Trusted_Connection=Yes;");
     EXPECT_EQ(WindowsConnectionString(provider, "ODBC Driver 19 for SQL Server"),
               "Driver={ODBC Driver 19 for SQL Server};Server=db01;Encrypt=Optional;"
               "Database=Meldane;Trusted_Connection=Yes;");

@@ -92,8 +92,8 @@ private slots:
         auto* widget = FWindow->findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
-        const bool fitsItsCaption = qobject_cast<QAbstractButton*>(widget) ||
-                                    dynamic_cast<iot::app::TRadioGroup*>(widget);
+        const bool fitsItsCaption =
+            qobject_cast<QAbstractButton*>(widget) || dynamic_cast<iot::app::TRadioGroup*>(widget);
         if (fitsItsCaption && widget->width() != geometry.width()) {
             // A caption that needs more room than drawn (fonts and styles differ) widens its
             // control leftwards, away from its label, within its parent.
@@ -197,7 +197,8 @@ private slots:
     // In every style the platform offers, its native one included, each caption fits its control.
     void noCaptionIsCut_data() {
         QTest::addColumn<QString>("style");
-        for (const QString& style : QStyleFactory::keys()) QTest::newRow(qPrintable(style)) << style;
+        for (const QString& style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
     }
 
     void noCaptionIsCut() {

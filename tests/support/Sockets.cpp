@@ -103,8 +103,7 @@ TFd ListenOnLoopback(int& port) {
     TFd socket(NewSocket());
     sockaddr_in address = Loopback(0);
     socklen_t size = sizeof address;
-    if (!socket.Valid() ||
-        ::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+    if (!socket.Valid() || ::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         ::listen(socket.Get(), 16) != 0 ||
         ::getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return TFd();
@@ -127,8 +126,8 @@ TSocketPair ConnectedPair() {
     TSocketPair pair{TFd(), TFd(NewSocket())};
     const sockaddr_in address = Loopback(port);
     if (listener.Valid() && pair.write.Valid() &&
-        ::connect(pair.write.Get(), reinterpret_cast<const sockaddr*>(&address),
-                  sizeof address) == 0)
+        ::connect(pair.write.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+            0)
         pair.read = Accept(listener.Get());
     return pair;
 }

@@ -21,7 +21,8 @@ std::string ChangedDatabase(const std::string& name) {
 
 }  // namespace
 
-TTdsConversation::TTdsConversation(TFd socket, TSocketId stopFd, int connection, TTdsBackend& backend)
+TTdsConversation::TTdsConversation(TFd socket, TSocketId stopFd, int connection,
+                                   TTdsBackend& backend)
     : FSocket(std::move(socket)), FStopFd(stopFd), FConnection(connection), FBackend(backend) {}
 
 void TTdsConversation::Run() {

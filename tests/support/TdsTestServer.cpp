@@ -107,7 +107,8 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
 };
 
 TTdsTestServer::TImpl::TImpl() : listener(Listen(port)), stop(tds::ConnectedPair()) {
-    if (!stop.read.Valid()) throw std::runtime_error("the TDS test server cannot make its stop signal");
+    if (!stop.read.Valid())
+        throw std::runtime_error("the TDS test server cannot make its stop signal");
     acceptor = std::thread([this] { AcceptLoop(); });
 }
 
