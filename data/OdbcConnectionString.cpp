@@ -114,7 +114,8 @@ std::string WindowsConnectionString(std::string_view providerString, std::string
     // The sites' own servers mostly have no certificate a client can check (SQL Server makes a
     // self-signed one) and some are too old for the encryption the newer drivers insist on. The
     // newer drivers therefore connect as the older ones and the inbox driver do: the login, and
-    // with it the password, encrypted; the data encrypted only where the server demands it.
+    // with it the password, encrypted (every server since 2005 can), the data only where the
+    // server demands it.
     if (EncryptsByDefault(driver)) Append(odbc, "Encrypt", "Optional");
     return WithLogin(std::move(odbc), properties);
 }
