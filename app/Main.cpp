@@ -90,7 +90,7 @@ void TFrmMain::CreateControls() {
     CreateStatusPanel();
     CreateTransferPage();
     for (QWidget* control :
-         std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn2, BitBtn3})
+         std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         WidenToFitCaptions(control);
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(kTickerPeriodMs);

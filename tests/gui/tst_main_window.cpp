@@ -13,7 +13,9 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using iot::app::TFrmMain;
 using iot::test::TDialogAnswerer;
@@ -338,6 +340,9 @@ private slots:
         TProgramDir dir(FServer->SettingsIni() + "[IO]\r\nBetween2Cart=90\r\n");
         std::ofstream(dir.Path() / "Initprg.ini", std::ios::binary)
             << iot::test::UnreachableServerIni() << "[IO]\r\nBetween2Cart=75\r\n";
+        using TFiles = std::filesystem::directory_iterator;
+        if (std::distance(TFiles(dir.Path()), TFiles()) == 1)
+            QSKIP("This file system ignores case: both spellings name one file.");
         TDialogAnswerer answerer;
         TFrmMain window(dir.Path());
         QCOMPARE(answerer.Seen().size(), std::size_t(0));
