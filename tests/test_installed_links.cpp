@@ -40,7 +40,7 @@ TEST_F(InstalledLinksTest, TheListingQuotesTheDatabaseEverywhere) {
     const TDatabaseLinks listed = ListInstalledLinks("Od]d 1=1", Templates(), FConnection);
     EXPECT_FALSE(listed.unreadable);
     ASSERT_EQ(FServer.Batches().size(), 1u);
-    const std::string& sql = FServer.Batches()[0].text;
+    const std::string sql = FServer.Batches()[0].text;  // a copy: Batches() is one too
     EXPECT_EQ(Count(sql, "[Od]]d 1=1].sys."), 4u) << sql;
     EXPECT_EQ(Count(sql, "1=1"), 4u) << sql;
 }
