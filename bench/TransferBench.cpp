@@ -38,7 +38,7 @@ double SecondsOf(const std::function<void()>& work) {
 bool Connect(iot::TConnection& connection, const char* settings) {
     const std::filesystem::path ini = std::filesystem::absolute(settings);
     if (iot::ConnectFromIni(connection, "DataBase", iot::TSettingsFile(ini))) return true;
-    std::fprintf(stderr, "cannot connect with the settings in %s\n", ini.c_str());
+    std::fprintf(stderr, "cannot connect with the settings in %s\n", ini.string().c_str());
     return false;
 }
 
