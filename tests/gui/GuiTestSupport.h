@@ -4,6 +4,7 @@
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QObject>
@@ -18,6 +19,13 @@
 #include <vector>
 
 namespace iot::test {
+
+// The colours the window must show, written out rather than taken from the program.
+inline const QColor kExpectedCream(255, 251, 240);
+inline const QColor kExpectedPink(255, 236, 236);
+inline const QColor kExpectedGreen(0, 128, 0);
+inline const QColor kExpectedRed(255, 0, 0);
+inline const QColor kExpectedMaroon(128, 0, 0);
 
 // A modal dialog as the user saw it.
 struct TSeenDialog {

@@ -22,6 +22,10 @@
 using iot::TScriptId;
 using iot::app::TFrmMain;
 using iot::test::Failure;
+using iot::test::kExpectedCream;
+using iot::test::kExpectedGreen;
+using iot::test::kExpectedPink;
+using iot::test::kExpectedRed;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::Texts;
@@ -38,10 +42,6 @@ Q_DECLARE_METATYPE(TRows)
 
 namespace {
 
-const QColor kCream(255, 251, 240);
-const QColor kPink(255, 236, 236);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
 constexpr char kUnknownDatabase[] = "Orlest";  // in the list, not on the server
 constexpr int kOrlest = 4;
 constexpr int kMeldane = 1;
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(FDir->Settings(), before);
         QVERIFY(FServer->Batches().empty());
         QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kCream);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
     }
 
     void setupSupremaSmsBioStar60() {
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(QString::fromStdString(batches[3].text).contains("TB_EVENT_LOG"));
         QVERIFY(batches[3].text.find("IF ((DateDiff(ss,@LastTime,@Time) >= 60) OR "
                                      "(ISNULL(@LastTime,'0')='0') ) ") != std::string::npos);
-        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+        ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_success"));
 
         const iot::TSettingsFile settings(FDir->SettingsPath());
@@ -150,7 +150,7 @@ private slots:
         auto twice = first;
         twice.insert(twice.end(), first.begin(), first.end());
         QCOMPARE(Texts(FServer->Batches()), twice);
-        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+        ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
     }
 
     void setupInAnUnknownDatabaseListsEveryMessage() {
@@ -159,7 +159,7 @@ private slots:
         Choose(kOrlest, 0, 0, "60");
         RunSetup();
         QCOMPARE(FServer->Batches().size(), std::size_t(4));  // the check found nothing missing
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
         QCOMPARE(
             ShownLines(FWindow->lbMessage),
             (QStringList{
@@ -200,7 +200,7 @@ private slots:
         // A failed run first: its messages must not come back for a pair without a script.
         Choose(kOrlest, 0, 0, "60");
         RunSetup();
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
         FServer->ClearBatches();
 
         Choose(0, target, kind, "75");
@@ -209,10 +209,10 @@ private slots:
             QCOMPARE(Texts(FServer->Batches()),
                      CheckThenLink(*script,
                                    iot::ComposeLinkScript(*script, "BioStar", 75, Templates())));
-            ExpectStatus(kCream, Utf8(texts::kSetupDone));
+            ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
         } else {
             QVERIFY(FServer->Batches().empty());
-            ExpectStatus(kPink, Utf8(texts::kNoLinkForChoice));
+            ExpectStatus(kExpectedPink, Utf8(texts::kNoLinkForChoice));
         }
         const iot::TSettingsFile settings(FDir->SettingsPath());
         QCOMPARE(settings.ReadString("IO", "SoftwareType", ""), std::to_string(target));
@@ -237,14 +237,14 @@ private slots:
                                                  std::nullopt, Templates()));
         QCOMPARE(Texts(FServer->Batches()), expected);
         for (const auto& batch : expected) QVERIFY(batch.find("DateDiff(ss") == std::string::npos);
-        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+        ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
     }
 
     void setupWithAnIntervalThatIsNoNumberRunsNothing() {
         Choose(0, 0, 0, "abc");
         RunSetup();
         QVERIFY(FServer->Batches().empty());
-        ExpectStatus(kPink, Utf8(texts::kIntervalNotInteger));
+        ExpectStatus(kExpectedPink, Utf8(texts::kIntervalNotInteger));
         const iot::TSettingsFile settings(FDir->SettingsPath());
         QCOMPARE(settings.ReadString("IO", "Between2Cart", ""), std::string("abc"));
     }
@@ -266,7 +266,7 @@ private slots:
         std::ofstream(FDir->SettingsPath(), std::ios::binary) << comment << FServer->SettingsIni();
         Choose(0, 0, 0, typed);
         RunSetup();
-        ExpectStatus(kCream, Utf8(texts::kSetupDone));
+        ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
         QCOMPARE(FDir->Settings(), comment + FServer->SettingsIni() + "[IO]\r\nBetween2Cart=" +
                                        stored.toStdString() + "\r\nSoftwareType=0\r\n");
     }
@@ -278,7 +278,7 @@ private slots:
         Choose(0, 0, 0, "60");
         RunSetup();
         QVERIFY(FServer->Batches().empty());
-        ExpectStatus(kPink, Utf8(texts::kSettingsNotSaved));
+        ExpectStatus(kExpectedPink, Utf8(texts::kSettingsNotSaved));
     }
 
     // ---- the check of what the link uses
@@ -312,7 +312,7 @@ private slots:
         RunSetup();
         QCOMPARE(Texts(FServer->Batches()),
                  (std::vector<std::string>{iot::test::ExpectedBatches("setup_BioStar_SMS_60")[0]}));
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
         QCOMPARE(ShownLines(FWindow->lbMessage), QStringList{Utf8(texts::kSetupMissing)} + lines);
         iot::test::SaveScreenshot(FWindow.get(), screenshot);
         // The choices are saved all the same, as for any other set-up that installs nothing.
@@ -325,7 +325,7 @@ private slots:
         Choose(0, 1, 1, "60");
         RunSetup();
         QCOMPARE(FServer->Batches().size(), std::size_t(1));
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
         QCOMPARE(ShownLines(FWindow->lbMessage),
                  (QStringList{Utf8(texts::kSetupError), "The SELECT permission was denied."}));
     }
@@ -356,7 +356,7 @@ private slots:
         RunRemoval();
         QCOMPARE(Texts(FServer->Batches()),
                  std::vector<std::string>{"use [BioStar] \r\n\r\nDelete From TB_USER"});
-        ExpectStatus(kCream, Utf8(texts::kRemovalDone));
+        ExpectStatus(kExpectedCream, Utf8(texts::kRemovalDone));
     }
 
     void removalFailures_data() {
@@ -375,7 +375,7 @@ private slots:
         Choose(database, 0, 0, "60");
         RunRemoval();
         QCOMPARE(FServer->Batches().size(), std::size_t(1));
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
         QCOMPARE(ShownLines(FWindow->lbMessage),
                  (QStringList{Utf8(texts::kRemovalError), message, QString()}));
         if (database == kMeldane) {
@@ -410,7 +410,7 @@ private slots:
         QTest::qWait(100);
         QVERIFY(FServer->Batches().empty());
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), QStringLiteral("."));
-        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
         QVERIFY(FAnswerer->Seen().empty());
         QCOMPARE(SettledPicture(FWindow.get()), before);
     }
@@ -442,7 +442,7 @@ private slots:
             QCOMPARE((std::vector<std::string>{check, composed[0], composed[1]}),
                      iot::test::ExpectedBatches("transfer_BioStar_SMS"));
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
-        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kGreen);
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedGreen);
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_success"));
     }
 
@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(FServer->Batches().size(), std::size_t(2));
         QVERIFY(!states.sawGreen);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
-        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
         // No details, and the status area of the other commands is not touched.
         QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_failure"));
@@ -479,8 +479,8 @@ private slots:
         QVERIFY(!FWindow->Timer1->isActive());
         QVERIFY(FWindow->BitBtn3->isEnabled());
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
-        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kPink);
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
         QCOMPARE(ShownLines(FWindow->lbMessage),
                  (QStringList{Utf8(texts::kTransferMissing),
                               Utf8(texts::kMissingTable) + " Meldane.dbo.tbl_IO"}));
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(FServer->Batches().size(), std::size_t(3));  // the check, the plan, one step
         QVERIFY(!states.sawGreen);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
-        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
     }
 
     void transferKeepsTheWindowResponsive() {
@@ -536,7 +536,7 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::newRow("stopped") << true << 2 << Utf8(texts::kTransferStopped).arg(8000).arg(12000)
                                  << QColor(Qt::black);
-        QTest::newRow("not stopped") << false << 3 << Utf8(texts::kTransferDone) << kGreen;
+        QTest::newRow("not stopped") << false << 3 << Utf8(texts::kTransferDone) << kExpectedGreen;
     }
 
     void transferShowsItsProgressAndStopsAfterTheCurrentStep() {
@@ -657,7 +657,7 @@ private:
         while (FWindow->Timer1->isActive() && elapsed.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             states.last = iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg);
-            if (states.last == kGreen) states.sawGreen = true;
+            if (states.last == kExpectedGreen) states.sawGreen = true;
         }
         [&] { QVERIFY(!FWindow->Timer1->isActive()); }();
         [&] { QVERIFY(FWindow->BitBtn3->isEnabled()); }();

@@ -18,6 +18,8 @@
 using iot::app::TFrmLinks;
 using iot::app::TFrmMain;
 using iot::test::Failure;
+using iot::test::kExpectedCream;
+using iot::test::kExpectedPink;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::Texts;
@@ -27,8 +29,6 @@ namespace texts = iot::texts;
 
 namespace {
 
-const QColor kCream(255, 251, 240);
-const QColor kPink(255, 236, 236);
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // What the catalog of one device database answers: table, schema, trigger, target, enabled,
@@ -137,7 +137,7 @@ private slots:
             QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("Tahoma"));
             QCOMPARE(widget->font().pixelSize(), 11);
         }
-        QCOMPARE(links->Shape_Status->BrushColor(), kCream);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
         QCOMPARE(links->lbStatus->textFormat(), Qt::PlainText);
         for (QPushButton* button : {links->BitBtnRemove, links->BitBtnSave, links->BitBtnClose}) {
             QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
@@ -172,7 +172,7 @@ private slots:
         // The list is read again after the removal.
         QCOMPARE(CountContaining(batches, "[BioStar].sys.triggers"), 1);
         QCOMPARE(batches.size(), std::size_t(6));
-        QCOMPARE(links->Shape_Status->BrushColor(), kCream);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
         QCOMPARE(ShownLines(links->lbStatus),
                  QStringList{Utf8(texts::kLinkRemoved) + " BioStar.dbo.Clock_Insert"});
     }
@@ -190,7 +190,7 @@ private slots:
         QTest::mouseClick(links->BitBtnRemove, Qt::LeftButton);
         QCOMPARE(FServer->Batches().front().text,
                  std::string("use [Elmosanat] \r\n\r\nDROP TRIGGER [att].[Eml_Insert]"));
-        QCOMPARE(links->Shape_Status->BrushColor(), kPink);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedPink);
         QCOMPARE(ShownLines(links->lbStatus),
                  (QStringList{Utf8(texts::kLinkRemovalError),
                               "Cannot drop the trigger 'att.Eml_Insert', because it does not "
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
         QVERIFY(FServer->Batches().empty());
         QCOMPARE(FDir->Settings(), settings);
-        QCOMPARE(links->Shape_Status->BrushColor(), kCream);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
         QCOMPARE(ShownLines(links->lbStatus),
                  QStringList{Utf8(texts::kScriptSaved).arg(QString::fromStdString(path.string()))});
 
@@ -267,7 +267,7 @@ private slots:
         TFrmLinks* links = OpenLinks();
         QTest::mouseClick(links->BitBtnSave, Qt::LeftButton);
         QVERIFY(FAnswerer->Seen().empty());
-        QCOMPARE(links->Shape_Status->BrushColor(), kPink);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedPink);
         QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kNoLinkForChoice)});
     }
 

@@ -18,16 +18,15 @@
 #include <iterator>
 
 using iot::app::TFrmMain;
+using iot::test::kExpectedCream;
+using iot::test::kExpectedMaroon;
+using iot::test::kExpectedRed;
 using iot::test::TDialogAnswerer;
 using iot::test::TProgramDir;
 using iot::test::Utf8;
 namespace texts = iot::texts;
 
 namespace {
-
-const QColor kCream(255, 251, 240);
-const QColor kMaroon(128, 0, 0);
-const QColor kRed(255, 0, 0);
 
 QStringList ItemsOf(const iot::app::TRadioGroup* group) {
     QStringList items;
@@ -243,10 +242,10 @@ private slots:
             QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("Tahoma"));
             QCOMPARE(widget->font().pixelSize(), 11);
         }
-        QCOMPARE(iot::app::TextColor(FWindow->Label5), kMaroon);
-        QCOMPARE(iot::app::TextColor(FWindow->Label6), kMaroon);
-        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kRed);
-        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kCream);
+        QCOMPARE(iot::app::TextColor(FWindow->Label5), kExpectedMaroon);
+        QCOMPARE(iot::app::TextColor(FWindow->Label6), kExpectedMaroon);
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
         for (QPushButton* button :
              {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3, FWindow->BitBtn4}) {
             QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
