@@ -19,7 +19,7 @@ void TConnection::SetConnectionString(std::string providerString) {
 
 std::optional<std::string> TConnection::Open() {
     FSession->Disconnect();
-    if (IsBlank(FConnectionString)) return texts::kNoAuthenticationType;
+    if (IsBlank(FConnectionString)) return texts::kNoConnectionSettings;
     // The driver's messages name the server and the user, never the password.
     return FSession->Connect(OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds,
                              kRequestTimeoutSeconds);

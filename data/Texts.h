@@ -10,9 +10,10 @@ inline constexpr const char kCannotConnect[] = "امکان برقراري ارت
 inline constexpr const char kNotConnected[] = "ارتباط با بانک برقرار نيست";
 // A batch that failed without a message of its own.
 inline constexpr const char kUnknownBatchError[] = "خطاي ناشناخته در اجراي دستور";
-// The settings name no authentication type the program knows.
-inline constexpr const char kNoAuthenticationType[] =
-    "نوع ورود به بانک (Type) در فايل InitPrg.ini معتبر نيست";
+// The connection has no settings: the settings file was not found, or it names no
+// authentication type the program knows.
+inline constexpr const char kNoConnectionSettings[] =
+    "فايل InitPrg.ini پيدا نشد يا نوع ورود به بانک (Type) در آن معتبر نيست";
 // The machine has no ODBC driver manager, or it refuses to work.
 inline constexpr const char kOdbcUnavailable[] = "مدير ODBC در اين سيستم در دسترس نيست";
 

@@ -1,4 +1,5 @@
 #include "data/SysUtil.h"
+#include "data/Texts.h"
 
 #include "tests/support/ProviderStrings.h"
 #include "tests/support/TdsTestServer.h"
@@ -105,6 +106,16 @@ TEST_F(ConnectFromIniTest, MissingFileLeavesTheConnectionAsItWas) {
     EXPECT_FALSE(
         ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
     EXPECT_EQ(FConnection.ConnectionString(), "as before");
+}
+
+// A command after a start without the settings file says why it cannot reach the server.
+TEST_F(ConnectFromIniTest, WithoutTheFileACommandSaysThereAreNoSettings) {
+    EXPECT_FALSE(
+        ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
+    const TExecResult result = FConnection.Execute("SELECT 1", 30);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, texts::kNoConnectionSettings);
+    EXPECT_EQ(FServer.Logins(), 0);
 }
 
 TEST_F(ConnectFromIniTest, FindsTheFileWhateverItsCaseAndOpens) {
