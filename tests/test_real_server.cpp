@@ -580,6 +580,27 @@ TEST_P(Transfer, FailureIsReportedAndKeepsTheStepsWrittenBeforeIt) {
     EXPECT_TRUE(HasCount(GetParam().target.table, "xTime = '17:00'", 0));
 }
 
+// A link's trigger may write a punch while the transfer runs: a row the plan also holds is then
+// not written twice.
+TEST_P(Transfer, ARowWrittenSinceThePlanIsNotWrittenTwice) {
+    ASSERT_TRUE(PunchEach(kSuprema, kStoredEvents));
+    const TTarget& target = GetParam().target;
+    const TTransferOutcome outcome =
+        RunTransferOf(GetParam(), "BioStar", [&target](const TTransferProgress& done) {
+            if (done.doneEvents == 0) {
+                EXPECT_TRUE(Check("INSERT INTO " + std::string(target.table) + " (Device, Kart, " +
+                                  target.person +
+                                  ", xDate, xTime, [Type], TransferDate, xDelete, User_Ref) "
+                                  "VALUES (7, N'1001', 1, '2024/03/01', '12:00', 2, GetDate(), 0, "
+                                  "100100)"));
+            }
+            return true;
+        });
+    ASSERT_EQ(outcome.end, TTransferEnd::Succeeded) << outcome.error;
+    EXPECT_TRUE(HasCount(target.table, "xTime = '12:00'", 1));
+    EXPECT_TRUE(HasCount(target.table, "xTime = '08:00'", 1));
+}
+
 // Stopped after its first step, the transfer holds what the cursor writes for the events up to
 // the last punch time of that step.
 TEST_P(Transfer, StoppedAfterAStepHoldsTheCursorsRowsUpToThatStep) {

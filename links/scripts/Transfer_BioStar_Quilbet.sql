@@ -133,6 +133,12 @@ BEGIN
     SELECT nReaderIdn, nUserId, Person, xDate, xTime, [Type], GetDate(), 0, 100100
     FROM #TransferRow
     WHERE Step = @Step
+        -- A row that a link wrote since the plan, for a punch of the same minute, is not
+        -- written twice.
+        AND NOT EXISTS (SELECT * FROM Quilbet.dbo.Ans_IO AS io
+                        WHERE io.Student_Ref = #TransferRow.Person
+                              AND io.xDate = #TransferRow.xDate COLLATE DATABASE_DEFAULT
+                              AND io.xTime = #TransferRow.xTime COLLATE DATABASE_DEFAULT)
     ORDER BY nDateTime, nReaderIdn
     SET @Rows = @@ROWCOUNT
     UPDATE #TransferStep SET Done = 1 WHERE Step = @Step
