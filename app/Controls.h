@@ -22,6 +22,16 @@ inline const QColor kGreen(0, 128, 0);
 inline const QColor kRed(255, 0, 0);
 inline const QColor kBlack(0, 0, 0);
 
+// A text of the program, held in UTF-8.
+inline QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A control with the name by which the tests and the code find it.
+template <class TWidget>
+TWidget* Named(TWidget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 // A label that sizes itself to its text and keeps its right edge where it was drawn, so that in
 // a right-to-left window a longer text grows leftwards.
 class TLabel : public QLabel {

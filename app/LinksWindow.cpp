@@ -22,17 +22,10 @@ constexpr int kClientWidth = 620;
 constexpr int kClientHeight = 380;
 constexpr int kLinkRole = Qt::UserRole;
 
-QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // A date and time reads left to right whatever the window's direction.
 QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
-
-template <class TWidget>
-TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 }  // namespace
 

@@ -31,14 +31,6 @@ constexpr int kTickerPeriodMs = 1000;
 constexpr int kTicksPerRound = 5;
 constexpr QStyle::StandardPixmap kTransferGlyph = QStyle::SP_ArrowForward;
 
-QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
-
-template <class TWidget>
-TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
