@@ -22,6 +22,11 @@ struct TExecResult {
 // One row of a result set, every value as text; nothing stands for NULL.
 using TRow = std::vector<std::optional<std::string>>;
 
+// The value in `column` of `row`: empty for NULL or for a column the row does not have.
+inline std::string TextAt(const TRow& row, std::size_t column) {
+    return column < row.size() && row[column] ? *row[column] : std::string();
+}
+
 // The outcome of a batch that reads, with the rows of all its result sets in the order sent.
 struct TQueryResult {
     TExecResult outcome;

@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
 enum class TEncoding { Utf8, Utf8Bom, Cp1256, Utf16Le };
@@ -150,10 +149,6 @@ std::optional<std::string_view> KeyName(std::string_view line) {
     return TrimView(line.substr(0, equals));
 }
 
-bool SameName(std::string_view stored, std::string_view wanted) {
-    return UpperAscii(stored) == UpperAscii(wanted);
-}
-
 TLocation Locate(const TContent& content, const std::vector<TLine>& lines, std::string_view section,
                  std::string_view key) {
     TLocation location;
@@ -161,13 +156,13 @@ TLocation Locate(const TContent& content, const std::vector<TLine>& lines, std::
         const std::string_view text = TextOf(content, lines[i]);
         if (const auto name = SectionName(text)) {
             if (location.section) break;
-            if (SameName(*name, section)) location.section = location.lastEntry = i;
+            if (SameIgnoringCase(*name, section)) location.section = location.lastEntry = i;
             continue;
         }
         if (!location.section) continue;
         if (!IsBlank(text)) location.lastEntry = i;
         const auto name = KeyName(text);
-        if (!location.key && name && SameName(*name, key)) location.key = i;
+        if (!location.key && name && SameIgnoringCase(*name, key)) location.key = i;
     }
     return location;
 }

@@ -41,7 +41,7 @@ std::string ChooseSqlServerDriver(const std::vector<std::string>& installed) {
             newest = &driver;
             newestVersion = *version;
         }
-        hasNativeClient = hasNativeClient || UpperAscii(driver) == UpperAscii(kNativeClient);
+        hasNativeClient = hasNativeClient || SameIgnoringCase(driver, kNativeClient);
     }
     if (newest) return *newest;
     if (hasNativeClient) return std::string(kNativeClient);

@@ -19,6 +19,15 @@ bool IsBlank(std::string_view text);
 // Upper-cases ASCII letters only; every other byte (UTF-8 sequences included) stays as it is.
 std::string UpperAscii(std::string_view text);
 
+// Names as SQL Server and the profile functions compare them: ASCII letters without regard to
+// case, every other byte as it is.
+inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return UpperAscii(a) == UpperAscii(b);
+}
+
+// What begins a text file that says it is UTF-8.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 bool IsValidUtf8(std::string_view bytes);
 
 // UTF-8 <-> UTF-16 (the ODBC wide API on every platform). Invalid UTF-8 becomes U+FFFD.

@@ -26,14 +26,8 @@ std::string WithEveryPlaceholder(std::string sql, std::string_view placeholder,
     return sql;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
-
-std::string Field(const TRow& row, std::size_t index) {
-    return index < row.size() && row[index] ? *row[index] : std::string();
-}
-
 std::optional<int> TargetOf(const TRow& row) {
-    const std::string target = Field(row, 3);
+    const std::string target = TextAt(row, 3);
     if (target.size() != 1 || target[0] < '0' || target[0] > '2') return std::nullopt;
     return target[0] - '0';
 }
@@ -68,12 +62,13 @@ TDatabaseLinks ListInstalledLinks(std::string_view database, const TScriptTempla
     }
     const std::vector<std::string> names = LinkTriggerNames(templates);
     for (const TRow& row : answer.rows) {
-        const std::string trigger = Field(row, 2);
-        const bool isLink = std::any_of(names.begin(), names.end(),
-                                        [&](const std::string& n) { return SameName(n, trigger); });
+        const std::string trigger = TextAt(row, 2);
+        const bool isLink = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return SameIgnoringCase(n, trigger);
+        });
         if (!isLink) continue;
-        listed.links.push_back({listed.database, Field(row, 1), Field(row, 0), trigger,
-                                TargetOf(row), Field(row, 4) == "1", Field(row, 5)});
+        listed.links.push_back({listed.database, TextAt(row, 1), TextAt(row, 0), trigger,
+                                TargetOf(row), TextAt(row, 4) == "1", TextAt(row, 5)});
     }
     return listed;
 }

@@ -22,16 +22,12 @@ std::string ListedRow(std::size_t seq, const TNeed& need) {
            ", " + Literal(need.object) + ", " + Literal(need.column);
 }
 
-std::string Field(const TRow& row, std::size_t index) {
-    return index < row.size() && row[index] ? *row[index] : std::string();
-}
-
 // The line of the status area that names one missing object, as the server returned it.
 std::string MissingLine(const TRow& row) {
-    const std::string code = Field(row, 0);
+    const std::string code = TextAt(row, 0);
     std::size_t kind = 0;
     while (kind + 1 < std::size(kKindCodes) && code != kKindCodes[kind]) ++kind;
-    const TNeed need{static_cast<TNeedKind>(kind), Field(row, 1), Field(row, 2), Field(row, 3)};
+    const TNeed need{static_cast<TNeedKind>(kind), TextAt(row, 1), TextAt(row, 2), TextAt(row, 3)};
     return std::string(kKindWords[kind]) + " " + FullName(need);
 }
 

@@ -7,8 +7,6 @@
 namespace iot {
 namespace {
 
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
 // A header line stays one comment line, whatever it holds.
 std::string CommentLine(std::string_view text) {
     std::string line(text);
@@ -22,7 +20,7 @@ TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<s
                                   const TScriptTemplates& templates) {
     const TChosenLink link = ComposeChosenLink(choice, templates);
     if (link.refusal) return {link.refusal, {}, {}};
-    std::string text = kUtf8Bom;
+    std::string text(kUtf8Bom);
     for (const std::string& line : header) text += CommentLine(line);
     for (const std::string& batch : SetupBatches(link, choice.database, templates)) {
         // Cut again at its "GO" lines, the file gives back the very batches that were sent.

@@ -21,8 +21,7 @@ constexpr std::size_t kStepEventsColumn = 0;
 constexpr std::size_t kStepRowsColumn = 1;
 
 std::optional<std::int32_t> NumberIn(const TRow& row, std::size_t column) {
-    if (column >= row.size() || !row[column]) return std::nullopt;
-    return ParseInteger(*row[column]);
+    return ParseInteger(TextAt(row, column));
 }
 
 TTransferOutcome Ended(TTransferEnd end, const TTransferProgress& progress,

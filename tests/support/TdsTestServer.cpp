@@ -13,8 +13,6 @@ namespace {
 
 using tds::TFd;
 
-bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
-
 bool Contains(std::string_view text, std::string_view part) {
     return UpperAscii(text).find(UpperAscii(part)) != std::string::npos;
 }
@@ -33,7 +31,7 @@ std::optional<TUseLine> ParseUse(std::string_view text) {
         while (at < text.size() && IsSpace(text[at])) ++at;
     };
     skipSpace();
-    if (!SameName(text.substr(at, 3), "USE")) return std::nullopt;
+    if (!SameIgnoringCase(text.substr(at, 3), "USE")) return std::nullopt;
     at += 3;
     if (at == text.size() || (!IsSpace(text[at]) && text[at] != '[')) return std::nullopt;
     skipSpace();
@@ -133,7 +131,7 @@ void TTdsTestServer::TImpl::AcceptLoop() {
 }
 
 bool TTdsTestServer::TImpl::CheckLogin(const std::string& user, const std::string& password) const {
-    return SameName(user, kUser) && password == kPassword;
+    return SameIgnoringCase(user, kUser) && password == kPassword;
 }
 
 std::optional<std::string> TTdsTestServer::TImpl::FindDatabase(const std::string& name) const {
@@ -143,7 +141,7 @@ std::optional<std::string> TTdsTestServer::TImpl::FindDatabase(const std::string
 
 std::optional<std::string> TTdsTestServer::TImpl::FindDatabaseLocked(std::string_view name) const {
     for (const auto& database : databases)
-        if (SameName(database, name)) return database;
+        if (SameIgnoringCase(database, name)) return database;
     return std::nullopt;
 }
 
@@ -197,7 +195,7 @@ std::vector<TFailRule> TTdsTestServer::TImpl::FailuresLocked(std::string_view te
     std::vector<TFailRule> failures;
     for (const auto& rule : failRules)
         if (Contains(text, rule.contains) &&
-            (rule.database.empty() || SameName(rule.database, database)))
+            (rule.database.empty() || SameIgnoringCase(rule.database, database)))
             failures.push_back(rule);
     return failures;
 }
