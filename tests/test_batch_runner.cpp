@@ -1,9 +1,8 @@
 #include "data/BatchRunner.h"
 
-#include "data/SysUtil.h"
 #include "data/Texts.h"
+#include "tests/support/ConnectedTest.h"
 #include "tests/support/TdsTestServer.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +13,7 @@ namespace iot {
 namespace {
 
 using test::Failure;
-using test::TFailRule;
 using test::TTdsTestServer;
-using test::TTempDir;
 
 std::vector<std::string> LogLines(const std::string& log) {
     std::vector<std::string> lines;
@@ -32,21 +29,14 @@ std::vector<std::string> LogLines(const std::string& log) {
     return lines;
 }
 
-class BatchRunnerTest : public testing::Test {
+class BatchRunnerTest : public test::TConnectedTest {
 protected:
     void SetUp() override {
         FServer.AddDatabase("BioStar");
-        FDir.Write("InitPrg.ini", FServer.SettingsIni());
-        ASSERT_TRUE(
-            ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
-        FServer.ClearBatches();
+        TConnectedTest::SetUp();
     }
 
-    std::vector<std::string> ReceivedTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& batch : FServer.Batches()) texts.push_back(batch.text);
-        return texts;
-    }
+    std::vector<std::string> ReceivedTexts() const { return test::Texts(FServer.Batches()); }
 
     std::vector<std::string> ReceivedDatabases() const {
         std::vector<std::string> databases;
@@ -54,9 +44,6 @@ protected:
         return databases;
     }
 
-    TTdsTestServer FServer;
-    TTempDir FDir;
-    TConnection FConnection;
     TBatchRunner FRunner{FConnection};
 };
 

@@ -3,9 +3,8 @@
 #include "links/SetupCommand.h"
 
 #include "data/BatchRunner.h"
-#include "data/SysUtil.h"
+#include "tests/support/ConnectedTest.h"
 #include "tests/support/TdsTestServer.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +28,13 @@ std::ostream& operator<<(std::ostream& out, const TLinkCase& link) {
 constexpr char kGate[] =
     "IF ((DateDiff(ss,@LastTime,@Time) >= 75) OR (ISNULL(@LastTime,'0')='0') ) \r\n";
 
-class LinkCompositionTest : public testing::TestWithParam<TLinkCase> {
+class LinkCompositionTest : public test::TConnectedTest,
+                            public testing::WithParamInterface<TLinkCase> {
 protected:
     void SetUp() override {
         FServer.AddDatabase("Orlest");
-        FDir.Write("InitPrg.ini", FServer.SettingsIni());
-        ASSERT_TRUE(
-            ConnectFromIni(FConnection, "DataBase", TSettingsFile(SettingsFilePath(FDir.Path()))));
-        FServer.ClearBatches();
+        TConnectedTest::SetUp();
     }
-
-    test::TTdsTestServer FServer;
-    test::TTempDir FDir;
-    TConnection FConnection;
 };
 
 TEST_P(LinkCompositionTest, SendsTheSelectorThenTheScriptBatchesEndingInTheTrigger) {

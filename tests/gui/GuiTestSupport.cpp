@@ -197,12 +197,6 @@ std::string UnreachableServerIni() {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-std::vector<std::string> Texts(const std::vector<TRecordedBatch>& batches) {
-    std::vector<std::string> texts;
-    for (const auto& batch : batches) texts.push_back(batch.text);
-    return texts;
-}
-
 QStringList ShownLines(const QLabel* label) {
     QString text = label->text();
     text.remove(QChar(0x2068));

@@ -130,9 +130,6 @@ std::string UnreachableServerIni();
 
 QString Utf8(const char* text);
 
-// The texts of the batches the server received, in order.
-std::vector<std::string> Texts(const std::vector<TRecordedBatch>& batches);
-
 // The lines of a status text as a label shows them, without their direction isolates.
 QStringList ShownLines(const QLabel* label);
 

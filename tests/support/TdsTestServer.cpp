@@ -211,6 +211,12 @@ TFailRule Failure(std::string contains, int number, std::string message, std::st
     return rule;
 }
 
+std::vector<std::string> Texts(const std::vector<TRecordedBatch>& batches) {
+    std::vector<std::string> texts;
+    for (const auto& batch : batches) texts.push_back(batch.text);
+    return texts;
+}
+
 TTdsTestServer::TTdsTestServer() : FImpl(std::make_unique<TImpl>()) {}
 
 TTdsTestServer::~TTdsTestServer() = default;

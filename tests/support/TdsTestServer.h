@@ -27,6 +27,9 @@ struct TFailRule {
     int statementsBefore = 0;
 };
 
+// The texts of `batches`, in the order they came.
+std::vector<std::string> Texts(const std::vector<TRecordedBatch>& batches);
+
 // A rule for the batches that contain `contains`: error `number` with `message`.
 TFailRule Failure(std::string contains, int number, std::string message, std::string database = {},
                   int statementsBefore = 0);
