@@ -31,10 +31,9 @@ constexpr char kIoColumns[] =
     "Device Kart Member_Ref xDate xTime Type TransferDate xDelete User_Ref";
 constexpr TTableUse kMembers{kSms, "SMS_Member", "Member_ID MemberCode Disable"};
 constexpr TTableUse kSmsIo{kSms, "tbl_IO", kIoColumns};
-// The Clock 6000 link runs in the SMS product's own database and reads its last times by name.
+// The Clock 6000 link runs in the SMS product's own database and names its tables alone.
 constexpr TTableUse kLocalMembers{kDevice, "SMS_Member", "Member_ID MemberCode Disable"};
 constexpr TTableUse kLocalIo{kDevice, "tbl_IO", kIoColumns};
-constexpr TTableUse kSmsLastTimes{kSms, "tbl_IO", "Member_Ref xDate xTime"};
 
 constexpr TTableUse kStudents{kSchool, "Ans_Student", "Student_ID KartNumber Disable OutputDate"};
 constexpr TTableUse kEnrolled{kSchool, "Ans_Student", "Student_ID KartNumber OutputDate"};
@@ -59,9 +58,7 @@ struct TScriptUse {
 const TScriptUse kUses[] = {
     {TScriptId::qrBioStarToMeldane, {&kEventLog, &kMembers, &kSmsIo}, kSms},
     {TScriptId::qrToosunToMeldane, {&kToosunLogs, &kMembers, &kSmsIo}, kSms},
-    {TScriptId::qrClockToTorvisk,
-     {&kClockRecords, &kLocalMembers, &kLocalIo, &kSmsLastTimes},
-     nullptr},
+    {TScriptId::qrClockToTorvisk, {&kClockRecords, &kLocalMembers, &kLocalIo}, nullptr},
     {TScriptId::qrElmosanatToMeldane, {&kStaging, &kMembers, &kSmsIo}, nullptr},
     {TScriptId::qrBioStarToQuilbet, {&kEventLog, &kStudents, &kSchoolIo}, kSchool},
     {TScriptId::qrToosunToQuilbet, {&kToosunLogs, &kEnrolled, &kSchoolIo}, kSchool},

@@ -1,6 +1,7 @@
 #include "ScriptCatalogue.h"
 
 #include "EmbeddedScripts.h"
+#include "ScriptComposer.h"
 
 namespace iot {
 namespace {
@@ -30,6 +31,14 @@ std::string WithCrLfLines(std::string_view text) {
     return lines;
 }
 
+// The parts that the scripts include, by file name.
+std::optional<std::string_view> EmbeddedPart(std::string_view file) {
+    for (const embedded::TPart& part : embedded::kParts) {
+        if (part.file == file) return part.text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const TScriptFacts& FactsOf(TScriptId id) { return kScriptFacts[Index(id)]; }
@@ -46,7 +55,8 @@ std::optional<TScriptId> ScriptFor(TScriptRole role, int target, int kind) {
 }
 
 TScriptTemplates::TScriptTemplates() {
-    for (std::size_t i = 0; i < kScriptCount; ++i) FTexts[i] = WithCrLfLines(kEmbeddedTexts[i]);
+    for (std::size_t i = 0; i < kScriptCount; ++i)
+        FTexts[i] = WithCrLfLines(ComposeScript(kEmbeddedTexts[i], EmbeddedPart));
 }
 
 const std::string& TScriptTemplates::Template(TScriptId id) const { return FTexts.at(Index(id)); }

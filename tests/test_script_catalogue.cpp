@@ -76,6 +76,19 @@ TEST_P(ScriptTemplateTest, TheFirstIntervalPlaceholderIsTheGate) {
     EXPECT_EQ(Trim(text.substr(lineStart, text.find("\r\n", first) - lineStart)), "IF 2=2");
 }
 
+// What the server gets is whole: no include or variable of the script files is left, and nothing
+// that SQL Server 2005, still found at sites, would refuse.
+TEST_P(ScriptTemplateTest, IsComposedWholeForEveryServerSince2005) {
+    const std::string& text = Text();
+    EXPECT_EQ(text.find("$("), std::string::npos);
+    for (const std::string& line : Lines(text)) EXPECT_FALSE(line.starts_with(":")) << line;
+    const std::string upper = UpperAscii(text);
+    for (const char* later : {"TRY_CONVERT", "TRY_CAST", "THROW", "IIF(", "CONCAT(", "FORMAT(",
+                              "SEQUENCE", "OFFSET ", "STRING_AGG", "DATEFROMPARTS"}) {
+        EXPECT_EQ(upper.find(later), std::string::npos) << later;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, ScriptTemplateTest, testing::ValuesIn(AllScripts()),
                          [](const auto& info) { return std::string(ScriptName(info.param)); });
 

@@ -2,70 +2,19 @@
 IF OBJECT_ID(N'[dbo].[Clock_Insert]', N'TR') IS NOT NULL
 DROP TRIGGER [dbo].[Clock_Insert]
 GO
-CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]
-FOR INSERT
-AS
-BEGIN
-    SET NOCOUNT ON
-
-    DECLARE @nDateTime int
-    DECLARE @nUserId nvarchar(20)
-    DECLARE @nReaderIdn int
-    DECLARE @Student_ID int
-    DECLARE @Date varchar(10)
-    DECLARE @Time char(5)
-    DECLARE @LastTime char(5)
-    DECLARE @In int
-    DECLARE @Out int
-    DECLARE @Type int
-
-    -- Each row of a multi-row insert is a punch of its own, taken in the order the punches
-    -- happened so that entry and exit alternate as they should.
-    DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
-        SELECT nDateTime, nUserId, nReaderIdn FROM inserted ORDER BY nDateTime
-    OPEN Punches
-    FETCH NEXT FROM Punches INTO @nDateTime, @nUserId, @nReaderIdn
-    WHILE @@FETCH_STATUS = 0
-    BEGIN
-        -- Nothing of the previous punch may carry over when a lookup finds no row.
-        SELECT @Student_ID = NULL, @LastTime = NULL, @Date = NULL, @Time = NULL
-
-        -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
-        SET @Time = Quilbet.dbo.str_GetShortTime(dateadd(ss, @nDateTime, '19700101'))
-        SET @Date = Quilbet.dbo.Str_MiladiToShamsiStr(dateadd(ss, @nDateTime, '19700101'))
-
-        SELECT TOP 1 @Student_ID = Student_ID
-        FROM Quilbet.dbo.Ans_Student
-        WHERE KartNumber = @nUserId AND (Disable IS NULL OR Disable = 0)
-            AND (OutputDate IS NULL OR OutputDate = 0)
-        ORDER BY Student_ID
-
-        IF @Student_ID IS NOT NULL
-        BEGIN
-            SELECT TOP 1 @LastTime = xTime
-            FROM Quilbet.dbo.Ans_IO
-            WHERE Student_Ref = @Student_ID AND xDate = @Date
-            ORDER BY xTime DESC
-
-            -- The set-up command writes the interval condition into the gate line below.
-IF 2=2
-            BEGIN
-                SELECT @In = COUNT(*) FROM Quilbet.dbo.Ans_IO
-                WHERE Student_Ref = @Student_ID AND xDate = @Date AND [Type] = 1
-                SELECT @Out = COUNT(*) FROM Quilbet.dbo.Ans_IO
-                WHERE Student_Ref = @Student_ID AND xDate = @Date AND [Type] = 2
-                SET @Type = CASE WHEN @In > @Out THEN 2 ELSE 1 END
-
-                INSERT INTO Quilbet.dbo.Ans_IO
-                    (Device, Kart, Student_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
-                VALUES
-                    (@nReaderIdn, @nUserId, @Student_ID, @Date, @Time, @Type, GetDate(), 0, 100100)
-            END
-        END
-
-        FETCH NEXT FROM Punches INTO @nDateTime, @nUserId, @nReaderIdn
-    END
-    CLOSE Punches
-    DEALLOCATE Punches
-END
+:setvar Trigger Clock_Insert
+:setvar Table TB_EVENT_LOG
+:setvar Punches BioStarPunches
+:setvar Product Quilbet
+:setvar PersonTable Quilbet.dbo.Ans_Student
+:setvar PersonKey Student_ID
+:setvar PersonCard KartNumber
+:setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0) AND (People.OutputDate IS NULL OR People.OutputDate = 0)"
+:setvar AttendanceTable Quilbet.dbo.Ans_IO
+:setvar PersonRef Student_Ref
+:setvar CardType nvarchar(20)
+:setvar DeviceType int
+:setvar DateType varchar(10)
+:setvar TimeType char(5)
+:r PunchTrigger.sql
 GO

@@ -34,80 +34,20 @@ IF EXISTS (SELECT * FROM dbo.sysobjects
                AND parent_obj = object_id(N'[dbo].[ClockRecord]'))
 DROP TRIGGER [dbo].[Elm_Insert]
 GO
-CREATE TRIGGER [dbo].[Eml_Insert] ON [dbo].[ClockRecord]
-FOR INSERT
-AS
-BEGIN
-    SET NOCOUNT ON
-
-    DECLARE @DeviceText nvarchar(50)
-    DECLARE @CardText nvarchar(50)
-    DECLARE @Card nvarchar(20)
-    DECLARE @Device int
-    DECLARE @Member_ID int
-    DECLARE @Date nvarchar(10)
-    DECLARE @Time char(5)
-    DECLARE @LastTime char(5)
-    DECLARE @In int
-    DECLARE @Out int
-    DECLARE @Type int
-
-    -- Each row of a multi-row insert is a punch of its own, taken in the order the punches
-    -- happened so that entry and exit alternate as they should.
-    DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
-        SELECT LTRIM(RTRIM(Device)) AS DeviceText, Card, [Date], [Time]
-        FROM inserted ORDER BY [Date], [Time], Id
-    OPEN Punches
-    FETCH NEXT FROM Punches INTO @DeviceText, @CardText, @Date, @Time
-    WHILE @@FETCH_STATUS = 0
-    BEGIN
-        -- Nothing of the previous punch may carry over when a lookup finds no row.
-        SELECT @Member_ID = NULL, @LastTime = NULL, @Card = NULL, @Device = NULL
-
-        -- A device that is not a number within int, a card longer than its 20 characters or a
-        -- time not of the form HH:MM would fail the device software's own insert or be cut short:
-        -- such a punch gets no attendance row, and the staging table keeps its row.
-        IF @DeviceText <> N'' AND @DeviceText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
-            AND RIGHT(REPLICATE(N'0', 50) + @DeviceText, 50)
-                <= RIGHT(REPLICATE(N'0', 50) + N'2147483647', 50)
-            AND LEN(@CardText) <= 20
-            AND @Time COLLATE Latin1_General_BIN2 LIKE '[0-2][0-9]:[0-5][0-9]' AND @Time <= '23:59'
-        BEGIN
-            SET @Device = CONVERT(int, @DeviceText)
-            SET @Card = @CardText
-
-            SELECT TOP 1 @Member_ID = Member_ID
-            FROM Meldane.dbo.SMS_Member
-            WHERE MemberCode = @Card AND (Disable IS NULL OR Disable = 0)
-            ORDER BY Member_ID
-        END
-
-        IF @Member_ID IS NOT NULL
-        BEGIN
-            SELECT TOP 1 @LastTime = xTime
-            FROM Meldane.dbo.tbl_IO
-            WHERE Member_Ref = @Member_ID AND xDate = @Date
-            ORDER BY xTime DESC
-
-            -- The set-up command writes the interval condition into the gate line below.
-IF 2=2
-            BEGIN
-                SELECT @In = COUNT(*) FROM Meldane.dbo.tbl_IO
-                WHERE Member_Ref = @Member_ID AND xDate = @Date AND [Type] = 1
-                SELECT @Out = COUNT(*) FROM Meldane.dbo.tbl_IO
-                WHERE Member_Ref = @Member_ID AND xDate = @Date AND [Type] = 2
-                SET @Type = CASE WHEN @In > @Out THEN 2 ELSE 1 END
-
-                INSERT INTO Meldane.dbo.tbl_IO
-                    (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
-                VALUES
-                    (@Device, @Card, @Member_ID, @Date, @Time, @Type, GetDate(), 0, 100100)
-            END
-        END
-
-        FETCH NEXT FROM Punches INTO @DeviceText, @CardText, @Date, @Time
-    END
-    CLOSE Punches
-    DEALLOCATE Punches
-END
+:setvar Trigger Eml_Insert
+:setvar Table ClockRecord
+:setvar Punches ElmoSanatPunches
+:setvar ElmoSanatCard ElmoSanatCardText
+:setvar Product Meldane
+:setvar PersonTable Meldane.dbo.SMS_Member
+:setvar PersonKey Member_ID
+:setvar PersonCard MemberCode
+:setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
+:setvar AttendanceTable Meldane.dbo.tbl_IO
+:setvar PersonRef Member_Ref
+:setvar CardType nvarchar(20)
+:setvar DeviceType int
+:setvar DateType nvarchar(10)
+:setvar TimeType char(5)
+:r PunchTrigger.sql
 GO

@@ -7,6 +7,8 @@ SELECT Tables.name AS TableName, Schemas.name AS SchemaName, Triggers.name AS Tr
         WHEN UPPER(Modules.definition) LIKE N'%ANS[_]BOOFEIO%' THEN 2
         WHEN UPPER(Modules.definition) LIKE N'%QUILBET.%' THEN 1
         WHEN UPPER(Modules.definition) LIKE N'%MELDANE.%' THEN 0
+        -- The Clock 6000 link lives in the SMS product's database and names its tables alone.
+        WHEN UPPER(Modules.definition) LIKE N'%SMS[_]MEMBER%' THEN 0
     END AS Target,
     CASE WHEN Triggers.is_disabled = 0 THEN 1 ELSE 0 END AS Enabled,
     CONVERT(nvarchar(19), Triggers.create_date, 120) AS Created

@@ -20,4 +20,11 @@ std::vector<std::string> ExpectedBatches(std::string_view name) {
     return batches;
 }
 
+std::string ReferenceScript(std::string_view path) {
+    const std::filesystem::path file = std::filesystem::path(IOT_REFERENCE_DIR) / path;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("no reference script " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace iot::test

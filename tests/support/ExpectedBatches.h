@@ -10,4 +10,8 @@ namespace iot::test {
 // 1.sql, 2.sql, ... byte for byte.
 std::vector<std::string> ExpectedBatches(std::string_view name);
 
+// A script the program once sent, kept in tests/reference/ as the rule that its successor must
+// match: `path` is relative to that folder, e.g. "links/qrBioStarToMeldane.sql".
+std::string ReferenceScript(std::string_view path);
+
 }  // namespace iot::test

@@ -1,6 +1,11 @@
 #include "tests/support/RealServerFixture.h"
 
 #include "data/BatchRunner.h"
+#include "data/SysUtil.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 namespace iot::test {
 
@@ -121,6 +126,26 @@ std::string RunBatches(TConnection& connection, std::string_view script) {
         if (!result.ok) return result.error + "\nin the batch:\n" + batch.substr(0, 300);
     }
     return {};
+}
+
+TRealServer& RealServer() {
+    static const std::unique_ptr<TRealServer> server = [] {
+        auto prepared = std::make_unique<TRealServer>();
+        const std::filesystem::path ini = std::filesystem::absolute(std::getenv(kRealServerIni));
+        if (!ConnectFromIni(prepared->connection, "DataBase", TSettingsFile(ini))) {
+            prepared->failure = "cannot connect with the settings in " + ini.string();
+        } else {
+            prepared->failure = RunBatches(prepared->connection, FreshDatabases());
+        }
+        return prepared;
+    }();
+    return *server;
+}
+
+bool IsSqlServer(TConnection& connection) {
+    const TQueryResult version = connection.Query("SELECT @@VERSION", kTimeoutSeconds);
+    return version.outcome.ok && !version.rows.empty() &&
+           TextAt(version.rows[0], 0).starts_with("Microsoft SQL Server");
 }
 
 }  // namespace iot::test

@@ -23,4 +23,18 @@ extern const char kFreshTables[];
 // Runs each batch of `script`; what the server said about the first failing one, or empty.
 std::string RunBatches(TConnection& connection, std::string_view script);
 
+// The environment variable that names the settings file ([DataBase]) of a disposable server.
+inline constexpr char kRealServerIni[] = "IOTORVISK_TEST_INI";
+
+// The one connection of a run on that server, connected on first use and given fresh databases.
+// `failure` says why the server cannot be used; it is empty when it can.
+struct TRealServer {
+    TConnection connection;
+    std::string failure;
+};
+TRealServer& RealServer();
+
+// Microsoft's own server, as its @@VERSION says, rather than another engine that runs T-SQL.
+bool IsSqlServer(TConnection& connection);
+
 }  // namespace iot::test
