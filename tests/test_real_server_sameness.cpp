@@ -2,8 +2,9 @@
 // read the attendance table three times for each punch, kept in tests/reference/links. On seeded
 // random punch logs, written as a device software writes them (one punch or many in one insert,
 // odd values among them, over rows the product already held), both must write the very same
-// attendance rows in the same order. Runs only on the disposable server that IOTORVISK_TEST_INI
-// names, as the real-server suite does.
+// attendance rows, each person's in the same order. (One insert's rows are now written person by
+// person rather than interleaved by time.) Runs only on the disposable server that
+// IOTORVISK_TEST_INI names, as the real-server suite does.
 
 #include "data/BatchRunner.h"
 #include "data/Connection.h"
@@ -166,8 +167,9 @@ std::string HeldRows(const TTarget& target) {
            ", TransferDate, xDelete, User_Ref) " + values;
 }
 
-// Inserts of one punch or of several, some out of time order, near 08:00 on two days with
-// seconds 0, 1 and 59, so that gaps fall just below, on and just above a whole minute.
+// Inserts of one punch or of several, some out of time order, near 08:00 on two days, with
+// seconds 0, 1 and 59, so that gaps fall just below, on and just above a whole minute. Some
+// inserts hold both days, the second one's punches earlier in its day than the first one's.
 std::vector<std::vector<TEvent>> RandomLog(unsigned seed) {
     std::mt19937 random(seed);
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -176,11 +178,13 @@ std::vector<std::vector<TEvent>> RandomLog(unsigned seed) {
     int minute = 8 * 60;
     for (int i = 0; i < 40; ++i) {
         const int size = below(2) == 0 ? 1 : 2 + below(6);
+        const bool bothDays = i >= 16 && i < 24;
         std::vector<TEvent> punches;
         for (int p = 0; p < size; ++p) {
-            const int at = (minute + below(4) - 1) * 60 + kSeconds[below(3)];
-            punches.push_back(
-                {below(8), 1 + (i >= 24 ? 1 : 0), at, below(9) == 0 ? 1 + below(6) : 0});
+            const int day = i >= 24 ? 2 : bothDays ? 1 + below(2) : 1;
+            const int early = bothDays && day == 2 ? 30 : 0;
+            const int at = (minute - early + below(4) - 1) * 60 + kSeconds[below(3)];
+            punches.push_back({below(8), day, at, below(9) == 0 ? 1 + below(6) : 0});
         }
         inserts.push_back(std::move(punches));
         minute += below(3);
@@ -216,7 +220,8 @@ const TScriptTemplates& Templates() {
     return templates;
 }
 
-// What the target holds after the link saw the log: each row's values in the order written.
+// What the target holds after the link saw the log: each row's values, person by person in the
+// order written.
 std::vector<TRow> RowsAfter(const TLink& link, const std::string& script,
                             const std::vector<std::vector<TEvent>>& log) {
     std::vector<TRow> none;
@@ -240,7 +245,7 @@ std::vector<TRow> RowsAfter(const TLink& link, const std::string& script,
     const TQueryResult held =
         Conn().Query("SELECT " + std::string(target.person) + ", Device, Kart, xDate, xTime, " +
                          (target.hasType ? "[Type]" : "NULL") + ", xDelete, User_Ref FROM " +
-                         target.table + " ORDER BY IO_ID",
+                         target.table + " ORDER BY " + target.person + ", xDate, IO_ID",
                      kTimeoutSeconds);
     EXPECT_TRUE(held.outcome.ok) << held.outcome.error;
     return held.rows;
@@ -321,13 +326,17 @@ struct TBreak {
 
 const TBreak kBreaks[] = {
     {"DirectionFromEntriesAlone", "CASE WHEN @In > @Out THEN 2", "CASE WHEN @In > 0 THEN 2"},
-    {"LastTimeNotKept", "LastTime < @Time THEN @Time", "LastTime > @Time THEN @Time"},
-    {"PunchesInReverse", "ROW_NUMBER() OVER (ORDER BY Moment)",
-     "ROW_NUMBER() OVER (ORDER BY Moment DESC)"},
-    {"HeldRowsNotRead", "WHERE xDate = @Date\r\n", "WHERE xDate = @Date AND 0 = 1\r\n"},
-    {"ExitsNotCounted", "[Out] = [Out] + CASE WHEN @Type = 2",
-     "[Out] = [Out] + CASE WHEN @Type = 3"},
+    {"LastTimeNotKept", "@LastTime < @Time THEN @Time", "@LastTime > @Time THEN @Time"},
+    {"PunchesInReverse", "Known.Moment\r\n", "Known.Moment DESC\r\n"},
+    {"HeldRowsOfManyNotRead", "ON Rows.Member_Ref = Days.Person",
+     "ON Rows.Member_Ref = -Days.Person"},
+    {"HeldRowsOfOneNotRead", "WHERE Rows.Member_Ref = @Person", "WHERE Rows.Member_Ref = -@Person"},
+    {"DayCarriedOverADateChange", " OR @Date <> @DayDate", ""},
+    {"ExitsNotCounted", "@Out = @Out + CASE WHEN @Type = 2", "@Out = @Out + CASE WHEN @Type = 3"},
 };
+
+void PrintTo(const TBreak& value, std::ostream* os) { *os << value.name; }
+void PrintTo(const TLink& value, std::ostream* os) { *os << value.name; }
 
 class BrokenRule : public RealServerTest, public ::testing::WithParamInterface<TBreak> {};
 

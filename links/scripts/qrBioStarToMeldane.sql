@@ -4,7 +4,7 @@ DROP TRIGGER [dbo].[Clock_Insert]
 GO
 :setvar Trigger Clock_Insert
 :setvar Table TB_EVENT_LOG
-:setvar Punches BioStarPunches
+:setvar Punches BioStar
 :setvar Product Meldane
 :setvar PersonTable Meldane.dbo.SMS_Member
 :setvar PersonKey Member_ID

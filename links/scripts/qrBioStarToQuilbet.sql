@@ -4,7 +4,7 @@ DROP TRIGGER [dbo].[Clock_Insert]
 GO
 :setvar Trigger Clock_Insert
 :setvar Table TB_EVENT_LOG
-:setvar Punches BioStarPunches
+:setvar Punches BioStar
 :setvar Product Quilbet
 :setvar PersonTable Quilbet.dbo.Ans_Student
 :setvar PersonKey Student_ID

@@ -5,7 +5,7 @@ DROP TRIGGER [dbo].[Clock_Insert]
 GO
 :setvar Trigger Clock_Insert
 :setvar Table tbl_ClockRecord
-:setvar Punches ClockPunches
+:setvar Punches Clock
 :setvar PersonTable SMS_Member
 :setvar PersonKey Member_ID
 :setvar PersonCard MemberCode

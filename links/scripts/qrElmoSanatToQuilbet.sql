@@ -37,8 +37,9 @@ DROP TRIGGER [dbo].[Eml_Insert]
 GO
 :setvar Trigger Elm_Insert
 :setvar Table ClockRecord
-:setvar Punches ElmoSanatPunches
-:setvar ElmoSanatCard ElmoSanatCardNumber
+:setvar Punches ElmoSanat
+:setvar CardText "LTRIM(RTRIM(Card))"
+:setvar CardFits "@CardText <> N'' AND @CardText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%' AND RIGHT(REPLICATE(N'0', 50) + @CardText, 50) <= RIGHT(REPLICATE(N'0', 50) + N'9223372036854775807', 50)"
 :setvar Product Quilbet
 :setvar PersonTable Quilbet.dbo.Ans_Student
 :setvar PersonKey Student_ID

@@ -36,8 +36,9 @@ DROP TRIGGER [dbo].[Elm_Insert]
 GO
 :setvar Trigger Eml_Insert
 :setvar Table ClockRecord
-:setvar Punches ElmoSanatPunches
-:setvar ElmoSanatCard ElmoSanatCardText
+:setvar Punches ElmoSanat
+:setvar CardText Card
+:setvar CardFits "LEN(@CardText) <= 20"
 :setvar Product Meldane
 :setvar PersonTable Meldane.dbo.SMS_Member
 :setvar PersonKey Member_ID

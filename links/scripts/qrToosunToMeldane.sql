@@ -4,7 +4,7 @@ DROP TRIGGER [dbo].[ToosunTriger]
 GO
 :setvar Trigger ToosunTriger
 :setvar Table TblLogs
-:setvar Punches ToosunPunches
+:setvar Punches Toosun
 :setvar Product Meldane
 :setvar PersonTable Meldane.dbo.SMS_Member
 :setvar PersonKey Member_ID

@@ -5,7 +5,7 @@ DROP TRIGGER [dbo].[Toosun_Insert]
 GO
 :setvar Trigger Toosun_Insert
 :setvar Table TblLogs
-:setvar Punches ToosunPunches
+:setvar Punches Toosun
 :setvar Product Quilbet
 :setvar PersonTable Quilbet.dbo.Ans_Student
 :setvar PersonKey Student_ID

@@ -4,103 +4,130 @@ AS
 BEGIN
     SET NOCOUNT ON
 
-    DECLARE @Count int
-    DECLARE @Seq int
+    DECLARE @Many bit
+    DECLARE @Moment int
+    DECLARE @Done bit
     DECLARE @Person int
+    DECLARE @Card $(CardType)
+    DECLARE @Device $(DeviceType)
     DECLARE @Date $(DateType)
     DECLARE @Time $(TimeType)
+    DECLARE @Held varchar(6)
+    DECLARE @HeldIn int
+    DECLARE @HeldOut int
+    DECLARE @DayPerson int
+    DECLARE @DayDate $(DateType)
     DECLARE @LastTime char(5)
     DECLARE @In int
     DECLARE @Out int
     DECLARE @Type int
 
-    -- The punches of this insert that belong to an active person, numbered in the order they
-    -- happened, so that entry and exit alternate as they should. [Type] is set for each punch
-    -- that passes the gate.
-    DECLARE @Punches TABLE (
-        Seq int NOT NULL PRIMARY KEY,
-        Person int NOT NULL,
-        Card $(CardType) NULL,
-        Device $(DeviceType) NULL,
-        xDate $(DateType) NULL,
-        xTime $(TimeType) NULL,
-        [Type] int NULL)
-
-    INSERT INTO @Punches (Seq, Person, Card, Device, xDate, xTime)
-    SELECT ROW_NUMBER() OVER (ORDER BY Moment), Person, Card, Device, xDate, xTime
-    FROM (
-:r KnownPunches.sql
-    ) AS Known
-    WHERE Person IS NOT NULL
-    SET @Count = @@ROWCOUNT
-    IF @Count = 0 RETURN
-
-    -- Each person's day as $(AttendanceTable) holds it: the last time and the entries and exits,
-    -- kept up to date below with what this insert writes. The attendance table is read once per
-    -- date of the insert, which is nearly always one; the date goes in as a variable, so that the
-    -- comparison takes the table's own collation and can seek an index on (person, date).
-    DECLARE @Days TABLE (
-        Person int NOT NULL,
-        xDate $(DateType) NOT NULL,
-        LastTime char(5) NULL,
-        [In] int NOT NULL,
-        [Out] int NOT NULL,
-        PRIMARY KEY (Person, xDate))
-
-    INSERT INTO @Days (Person, xDate, [In], [Out])
-    SELECT DISTINCT Person, xDate, 0, 0 FROM @Punches WHERE xDate IS NOT NULL
-
-    SELECT @Date = MIN(xDate) FROM @Days
-    WHILE @Date IS NOT NULL
+    -- The punches of the insert, each in the order it happened with the active person of its
+    -- card. A device writes its punches one by one as they happen: one stays in the variables.
+    -- When it hands over what it stored, many in one insert, they are kept aside with the order
+    -- they came in. Either way the attendance table is read once for the insert.
+    SELECT @Many = 0, @Moment = 0
+:r $(Punches)Stored.sql
+    OPEN Stored
+    WHILE 1 = 1
     BEGIN
-        -- A null time stays out of the maximum without the warning an aggregate gives for it.
-        UPDATE Days
-        SET LastTime = CASE WHEN Held.LastTime LIKE '1%' THEN SUBSTRING(Held.LastTime, 2, 5) END,
-            [In] = Held.[In], [Out] = Held.[Out]
-        FROM @Days AS Days
-            JOIN (
-                SELECT $(PersonRef) AS Person,
-                    MAX(CASE WHEN xTime IS NULL THEN '0' ELSE '1' + xTime END) AS LastTime,
-                    SUM(CASE WHEN [Type] = 1 THEN 1 ELSE 0 END) AS [In],
-                    SUM(CASE WHEN [Type] = 2 THEN 1 ELSE 0 END) AS [Out]
-                FROM $(AttendanceTable)
-                WHERE xDate = @Date
-                    AND $(PersonRef) IN (SELECT Person FROM @Days WHERE xDate = @Date)
-                GROUP BY $(PersonRef)
-            ) AS Held ON Held.Person = Days.Person
-        WHERE Days.xDate = @Date
-
-        SELECT @Date = MIN(xDate) FROM @Days WHERE xDate > @Date
+        FETCH NEXT FROM Stored INTO $(StoredInto)
+        IF @@FETCH_STATUS <> 0 BREAK
+        IF @Moment = 1
+        BEGIN
+            -- Declared only here: a table, even a variable, costs a single punch's insert.
+            DECLARE @Known TABLE (
+                Moment int NOT NULL,
+                Person int NOT NULL,
+                Card $(CardType) NULL,
+                Device $(DeviceType) NULL,
+                xDate $(DateType) NULL,
+                xTime $(TimeType) NULL)
+            SET @Many = 1
+            IF @Person IS NOT NULL
+                INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
+                VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
+        END
+        SET @Moment = @Moment + 1
+:r PunchOfStored.sql
+        IF @Many = 1 AND @Person IS NOT NULL
+            INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
+            VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
     END
+    CLOSE Stored
+    DEALLOCATE Stored
 
-    SET @Seq = 0
-    WHILE @Seq < @Count
+    -- What the attendance table holds of each punch's day, read with the date as a variable
+    -- (or, kept aside, through its bytes), so that it compares in the table's own collation and
+    -- can seek an index on (person, date). Many punches come person by person and day by day,
+    -- each day's in the order they happened, for the loop below to carry the day from one punch
+    -- to the next as it writes the rows.
+    IF @Many = 1
+        DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
+            SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
+                Held.LastTime, Held.[In], Held.[Out]
+            FROM @Known AS Known
+                LEFT JOIN (
+:setvar HeldTime LastTime
+:setvar HeldIn [In]
+:setvar HeldOut [Out]
+                    SELECT Days.Person, Days.xDate,
+:r DayHeld.sql
+                    FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
+                        JOIN $(AttendanceTable) AS Rows
+                            ON Rows.$(PersonRef) = Days.Person
+                                AND Rows.xDate
+                                    = CONVERT($(DateType), CONVERT(varbinary(20), Days.xDate))
+                    GROUP BY Days.Person, Days.xDate
+                ) AS Held ON Held.Person = Known.Person AND Held.xDate = Known.xDate
+            ORDER BY Known.Person, Known.xDate, Known.Moment
+    ELSE IF @Person IS NOT NULL
+:setvar HeldTime @Held
+:setvar HeldIn @HeldIn
+:setvar HeldOut @HeldOut
+        SELECT
+:r DayHeld.sql
+        FROM $(AttendanceTable) AS Rows
+        WHERE Rows.$(PersonRef) = @Person AND Rows.xDate = @Date
+    ELSE
+        RETURN
+
+    IF @Many = 1 OPEN Punches
+    WHILE 1 = 1
     BEGIN
-        SET @Seq = @Seq + 1
-        SELECT @Person = Person, @Date = xDate, @Time = xTime FROM @Punches WHERE Seq = @Seq
+        IF @Many = 1
+        BEGIN
+            FETCH NEXT FROM Punches
+                INTO @Person, @Card, @Device, @Date, @Time, @Held, @HeldIn, @HeldOut
+            IF @@FETCH_STATUS <> 0 BREAK
+        END
+        ELSE IF @Done = 1
+            BREAK
+        SET @Done = 1
+
         -- A punch without a date has no day to read or to add to.
-        SELECT @LastTime = NULL, @In = 0, @Out = 0
-        SELECT @LastTime = LastTime, @In = [In], @Out = [Out]
-        FROM @Days WHERE Person = @Person AND xDate = @Date
+        IF @Date IS NULL OR @DayDate IS NULL OR @Person <> @DayPerson OR @Date <> @DayDate
+            SELECT @LastTime = CASE WHEN @Held LIKE '1%' THEN SUBSTRING(@Held, 2, 5) END,
+                @In = ISNULL(@HeldIn, 0), @Out = ISNULL(@HeldOut, 0)
+        SELECT @DayPerson = @Person, @DayDate = @Date
 
         -- The set-up command writes the interval condition into the gate line below.
 IF 2=2
         BEGIN
             SET @Type = CASE WHEN @In > @Out THEN 2 ELSE 1 END
-            UPDATE @Punches SET [Type] = @Type WHERE Seq = @Seq
-            UPDATE @Days
-            SET LastTime = CASE WHEN LastTime IS NULL OR LastTime < @Time THEN @Time
-                                ELSE LastTime END,
-                [In] = [In] + CASE WHEN @Type = 1 THEN 1 ELSE 0 END,
-                [Out] = [Out] + CASE WHEN @Type = 2 THEN 1 ELSE 0 END
-            WHERE Person = @Person AND xDate = @Date
+            INSERT INTO $(AttendanceTable)
+                (Device, Kart, $(PersonRef), xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
+            VALUES
+                (@Device, @Card, @Person, @Date, @Time, @Type, GetDate(), 0, 100100)
+            SELECT @LastTime = CASE WHEN @LastTime IS NULL OR @LastTime < @Time THEN @Time
+                                    ELSE @LastTime END,
+                @In = @In + CASE WHEN @Type = 1 THEN 1 ELSE 0 END,
+                @Out = @Out + CASE WHEN @Type = 2 THEN 1 ELSE 0 END
         END
     END
-
-    INSERT INTO $(AttendanceTable)
-        (Device, Kart, $(PersonRef), xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
-    SELECT Device, Card, Person, xDate, xTime, [Type], GetDate(), 0, 100100
-    FROM @Punches
-    WHERE [Type] IS NOT NULL
-    ORDER BY Seq
+    IF @Many = 1
+    BEGIN
+        CLOSE Punches
+        DEALLOCATE Punches
+    END
 END

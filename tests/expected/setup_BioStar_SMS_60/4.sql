@@ -4,122 +4,148 @@ AS
 BEGIN
     SET NOCOUNT ON
 
-    DECLARE @Count int
-    DECLARE @Seq int
+    DECLARE @Many bit
+    DECLARE @Moment int
+    DECLARE @Done bit
     DECLARE @Person int
+    DECLARE @Card nvarchar(20)
+    DECLARE @Device int
     DECLARE @Date varchar(10)
     DECLARE @Time char(5)
+    DECLARE @Held varchar(6)
+    DECLARE @HeldIn int
+    DECLARE @HeldOut int
+    DECLARE @DayPerson int
+    DECLARE @DayDate varchar(10)
     DECLARE @LastTime char(5)
     DECLARE @In int
     DECLARE @Out int
     DECLARE @Type int
 
-    -- The punches of this insert that belong to an active person, numbered in the order they
-    -- happened, so that entry and exit alternate as they should. [Type] is set for each punch
-    -- that passes the gate.
-    DECLARE @Punches TABLE (
-        Seq int NOT NULL PRIMARY KEY,
-        Person int NOT NULL,
-        Card nvarchar(20) NULL,
-        Device int NULL,
-        xDate varchar(10) NULL,
-        xTime char(5) NULL,
-        [Type] int NULL)
-
-    INSERT INTO @Punches (Seq, Person, Card, Device, xDate, xTime)
-    SELECT ROW_NUMBER() OVER (ORDER BY Moment), Person, Card, Device, xDate, xTime
-    FROM (
-        -- Each punch with the active person of its card, if there is one. A punch whose values
-        -- do not fit has no card: it gets no row, and never fails the device software's insert.
-        -- The card is compared through its bytes, as a variable would be: in the person table's
-        -- own collation, whatever the device database's is.
-        SELECT Punch.Moment, Punch.Card, Punch.Device, Punch.xDate, Punch.xTime,
-            (SELECT MIN(People.Member_ID) FROM Meldane.dbo.SMS_Member AS People
-             WHERE People.MemberCode = CONVERT(nvarchar(50),
-                     CONVERT(varbinary(100), CAST(Punch.Card AS nvarchar(50))))
-                 AND (People.Disable IS NULL OR People.Disable = 0)) AS Person
-        FROM (
-            -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
-            SELECT ROW_NUMBER() OVER (ORDER BY Stored.nDateTime) AS Moment,
-                CONVERT(nvarchar(20), Stored.nUserId) AS Card,
-                CONVERT(int, Stored.nReaderIdn) AS Device,
-                CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(
-                    dateadd(ss, CONVERT(int, Stored.nDateTime), '19700101'))) AS xDate,
-                CONVERT(char(5), Meldane.dbo.str_GetShortTime(
-                    dateadd(ss, CONVERT(int, Stored.nDateTime), '19700101'))) AS xTime
-            FROM inserted AS Stored
-        ) AS Punch
-    ) AS Known
-    WHERE Person IS NOT NULL
-    SET @Count = @@ROWCOUNT
-    IF @Count = 0 RETURN
-
-    -- Each person's day as Meldane.dbo.tbl_IO holds it: the last time and the entries and exits,
-    -- kept up to date below with what this insert writes. The attendance table is read once per
-    -- date of the insert, which is nearly always one; the date goes in as a variable, so that the
-    -- comparison takes the table's own collation and can seek an index on (person, date).
-    DECLARE @Days TABLE (
-        Person int NOT NULL,
-        xDate varchar(10) NOT NULL,
-        LastTime char(5) NULL,
-        [In] int NOT NULL,
-        [Out] int NOT NULL,
-        PRIMARY KEY (Person, xDate))
-
-    INSERT INTO @Days (Person, xDate, [In], [Out])
-    SELECT DISTINCT Person, xDate, 0, 0 FROM @Punches WHERE xDate IS NOT NULL
-
-    SELECT @Date = MIN(xDate) FROM @Days
-    WHILE @Date IS NOT NULL
+    -- The punches of the insert, each in the order it happened with the active person of its
+    -- card. A device writes its punches one by one as they happen: one stays in the variables.
+    -- When it hands over what it stored, many in one insert, they are kept aside with the order
+    -- they came in. Either way the attendance table is read once for the insert.
+    SELECT @Many = 0, @Moment = 0
+    DECLARE @nDateTime int
+    DECLARE @nUserId nvarchar(20)
+    DECLARE @nReaderIdn int
+    DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
+        SELECT nDateTime, nUserId, nReaderIdn FROM inserted ORDER BY nDateTime
+    OPEN Stored
+    WHILE 1 = 1
     BEGIN
-        -- A null time stays out of the maximum without the warning an aggregate gives for it.
-        UPDATE Days
-        SET LastTime = CASE WHEN Held.LastTime LIKE '1%' THEN SUBSTRING(Held.LastTime, 2, 5) END,
-            [In] = Held.[In], [Out] = Held.[Out]
-        FROM @Days AS Days
-            JOIN (
-                SELECT Member_Ref AS Person,
-                    MAX(CASE WHEN xTime IS NULL THEN '0' ELSE '1' + xTime END) AS LastTime,
-                    SUM(CASE WHEN [Type] = 1 THEN 1 ELSE 0 END) AS [In],
-                    SUM(CASE WHEN [Type] = 2 THEN 1 ELSE 0 END) AS [Out]
-                FROM Meldane.dbo.tbl_IO
-                WHERE xDate = @Date
-                    AND Member_Ref IN (SELECT Person FROM @Days WHERE xDate = @Date)
-                GROUP BY Member_Ref
-            ) AS Held ON Held.Person = Days.Person
-        WHERE Days.xDate = @Date
-
-        SELECT @Date = MIN(xDate) FROM @Days WHERE xDate > @Date
+        FETCH NEXT FROM Stored INTO @nDateTime, @nUserId, @nReaderIdn
+        IF @@FETCH_STATUS <> 0 BREAK
+        IF @Moment = 1
+        BEGIN
+            -- Declared only here: a table, even a variable, costs a single punch's insert.
+            DECLARE @Known TABLE (
+                Moment int NOT NULL,
+                Person int NOT NULL,
+                Card nvarchar(20) NULL,
+                Device int NULL,
+                xDate varchar(10) NULL,
+                xTime char(5) NULL)
+            SET @Many = 1
+            IF @Person IS NOT NULL
+                INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
+                VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
+        END
+        SET @Moment = @Moment + 1
+        -- Nothing of the previous punch may carry over when a lookup finds no row.
+        SELECT @Person = NULL, @Card = NULL, @Device = NULL, @Date = NULL, @Time = NULL
+        -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+        SELECT @Card = @nUserId, @Device = @nReaderIdn,
+            @Time = Meldane.dbo.str_GetShortTime(dateadd(ss, @nDateTime, '19700101')),
+            @Date = Meldane.dbo.Str_MiladiToShamsiStr(dateadd(ss, @nDateTime, '19700101'))
+        -- A punch that does not fit has no card, and so no person.
+        IF @Card IS NOT NULL
+            SELECT @Person = MIN(People.Member_ID)
+            FROM Meldane.dbo.SMS_Member AS People
+            WHERE People.MemberCode = CAST(@Card AS nvarchar(50)) AND (People.Disable IS NULL OR People.Disable = 0)
+        IF @Many = 1 AND @Person IS NOT NULL
+            INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
+            VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
     END
+    CLOSE Stored
+    DEALLOCATE Stored
 
-    SET @Seq = 0
-    WHILE @Seq < @Count
+    -- What the attendance table holds of each punch's day, read with the date as a variable
+    -- (or, kept aside, through its bytes), so that it compares in the table's own collation and
+    -- can seek an index on (person, date). Many punches come person by person and day by day,
+    -- each day's in the order they happened, for the loop below to carry the day from one punch
+    -- to the next as it writes the rows.
+    IF @Many = 1
+        DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
+            SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
+                Held.LastTime, Held.[In], Held.[Out]
+            FROM @Known AS Known
+                LEFT JOIN (
+                    SELECT Days.Person, Days.xDate,
+                    -- What the attendance table holds of the person's day: the last time
+                    -- (behind a "1", so that a null time stays out of the maximum without the
+                    -- warning an aggregate gives for it), the entries and the exits.
+                    LastTime = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
+                    [In] = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
+                    [Out] = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
+                    FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
+                        JOIN Meldane.dbo.tbl_IO AS Rows
+                            ON Rows.Member_Ref = Days.Person
+                                AND Rows.xDate
+                                    = CONVERT(varchar(10), CONVERT(varbinary(20), Days.xDate))
+                    GROUP BY Days.Person, Days.xDate
+                ) AS Held ON Held.Person = Known.Person AND Held.xDate = Known.xDate
+            ORDER BY Known.Person, Known.xDate, Known.Moment
+    ELSE IF @Person IS NOT NULL
+        SELECT
+                    -- What the attendance table holds of the person's day: the last time
+                    -- (behind a "1", so that a null time stays out of the maximum without the
+                    -- warning an aggregate gives for it), the entries and the exits.
+                    @Held = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
+                    @HeldIn = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
+                    @HeldOut = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
+        FROM Meldane.dbo.tbl_IO AS Rows
+        WHERE Rows.Member_Ref = @Person AND Rows.xDate = @Date
+    ELSE
+        RETURN
+
+    IF @Many = 1 OPEN Punches
+    WHILE 1 = 1
     BEGIN
-        SET @Seq = @Seq + 1
-        SELECT @Person = Person, @Date = xDate, @Time = xTime FROM @Punches WHERE Seq = @Seq
+        IF @Many = 1
+        BEGIN
+            FETCH NEXT FROM Punches
+                INTO @Person, @Card, @Device, @Date, @Time, @Held, @HeldIn, @HeldOut
+            IF @@FETCH_STATUS <> 0 BREAK
+        END
+        ELSE IF @Done = 1
+            BREAK
+        SET @Done = 1
+
         -- A punch without a date has no day to read or to add to.
-        SELECT @LastTime = NULL, @In = 0, @Out = 0
-        SELECT @LastTime = LastTime, @In = [In], @Out = [Out]
-        FROM @Days WHERE Person = @Person AND xDate = @Date
+        IF @Date IS NULL OR @DayDate IS NULL OR @Person <> @DayPerson OR @Date <> @DayDate
+            SELECT @LastTime = CASE WHEN @Held LIKE '1%' THEN SUBSTRING(@Held, 2, 5) END,
+                @In = ISNULL(@HeldIn, 0), @Out = ISNULL(@HeldOut, 0)
+        SELECT @DayPerson = @Person, @DayDate = @Date
 
         -- The set-up command writes the interval condition into the gate line below.
 IF ((DateDiff(ss,@LastTime,@Time) >= 60) OR (ISNULL(@LastTime,'0')='0') ) 
         BEGIN
             SET @Type = CASE WHEN @In > @Out THEN 2 ELSE 1 END
-            UPDATE @Punches SET [Type] = @Type WHERE Seq = @Seq
-            UPDATE @Days
-            SET LastTime = CASE WHEN LastTime IS NULL OR LastTime < @Time THEN @Time
-                                ELSE LastTime END,
-                [In] = [In] + CASE WHEN @Type = 1 THEN 1 ELSE 0 END,
-                [Out] = [Out] + CASE WHEN @Type = 2 THEN 1 ELSE 0 END
-            WHERE Person = @Person AND xDate = @Date
+            INSERT INTO Meldane.dbo.tbl_IO
+                (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
+            VALUES
+                (@Device, @Card, @Person, @Date, @Time, @Type, GetDate(), 0, 100100)
+            SELECT @LastTime = CASE WHEN @LastTime IS NULL OR @LastTime < @Time THEN @Time
+                                    ELSE @LastTime END,
+                @In = @In + CASE WHEN @Type = 1 THEN 1 ELSE 0 END,
+                @Out = @Out + CASE WHEN @Type = 2 THEN 1 ELSE 0 END
         END
     END
-
-    INSERT INTO Meldane.dbo.tbl_IO
-        (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
-    SELECT Device, Card, Person, xDate, xTime, [Type], GetDate(), 0, 100100
-    FROM @Punches
-    WHERE [Type] IS NOT NULL
-    ORDER BY Seq
+    IF @Many = 1
+    BEGIN
+        CLOSE Punches
+        DEALLOCATE Punches
+    END
 END

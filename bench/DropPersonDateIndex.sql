@@ -1,0 +1,3 @@
+use [$(Database)]
+GO
+DROP INDEX [IX_IOTorvisk_PersonDate] ON [dbo].[$(Table)]

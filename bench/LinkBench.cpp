@@ -1,0 +1,244 @@
+// What a link costs the device software's insert, on a SQL Server named by a settings file (the
+// program's format). It drops and creates the real-server suite's databases (Meldane, Quilbet,
+// BioStar, Orlest, Elmosanat: a disposable server only), gives each product 500 persons and an
+// attendance table of 0, 100,000 and 1,000,000 rows of history, with and without the program's
+// index on (person, date), and prints for each the milliseconds a punch costs when the device
+// inserts one punch per statement and 500 per statement: bare (no link), with the link the program
+// installed before (tests/reference/links) and with today's, and the ratios.
+#include "data/BatchRunner.h"
+#include "data/SettingsFile.h"
+#include "data/SysUtil.h"
+#include "links/ScriptCatalogue.h"
+#include "links/ScriptComposer.h"
+#include "links/Selectors.h"
+#include "links/SetupCommand.h"
+#include "tests/support/ExpectedBatches.h"
+#include "tests/support/RealServerFixture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPersons = 500;
+constexpr int kHistories[] = {0, 100000, 1000000};
+constexpr int kBatchSize = 500;
+constexpr double kMinimumSeconds = 2.0;
+
+struct TProduct {
+    const char* name;
+    iot::TScriptId link;
+    const char* device;  // the device database
+    const char* persons;
+    const char* personsColumns;  // key, card, then the active tests' columns
+    const char* personsValues;   // for person n, with its card 100000 + n
+    const char* attendance;
+    const char* personRef;
+    bool hasType;
+    const char* punchTable;
+    const char* punchColumns;
+    std::string (*punch)(int person, int second);
+};
+
+std::string BioStarPunch(int person, int second) {
+    return "SELECT DATEDIFF(ss, '19700101', '20240301') + " + std::to_string(second) + ", " +
+           std::to_string(100000 + person) + ", 1";
+}
+
+std::string ToosunPunch(int person, int second) {
+    return "SELECT DATEADD(ss, " + std::to_string(second) + ", '20240301'), " +
+           std::to_string(100000 + person) + ", 1";
+}
+
+const TProduct kProducts[] = {
+    {"SMS", iot::TScriptId::qrBioStarToMeldane, "BioStar", "Meldane.dbo.SMS_Member",
+     "Member_ID, MemberCode, Disable", "NULL", "Meldane.dbo.tbl_IO", "Member_Ref", true,
+     "BioStar.dbo.TB_EVENT_LOG", "nDateTime, nUserId, nReaderIdn", BioStarPunch},
+    {"school", iot::TScriptId::qrBioStarToQuilbet, "BioStar", "Quilbet.dbo.Ans_Student",
+     "Student_ID, KartNumber, Disable, OutputDate", "NULL, NULL", "Quilbet.dbo.Ans_IO",
+     "Student_Ref", true, "BioStar.dbo.TB_EVENT_LOG", "nDateTime, nUserId, nReaderIdn",
+     BioStarPunch},
+    {"buffet", iot::TScriptId::qrToosunToQuilbetBoofe, "Orlest", "Quilbet.dbo.Ans_Student",
+     "Student_ID, KartNumber, Disable, OutputDate", "NULL, NULL", "Quilbet.dbo.Ans_BoofeIO",
+     "Student_Ref", false, "Orlest.dbo.TblLogs", "[DateTime], UserId, DevID", ToosunPunch},
+};
+
+// 0 to 999,999 from six digit tables; every statement of the bench that makes rows takes them.
+constexpr char kNumbers[] =
+    "(SELECT D1.d + 10 * D2.d + 100 * D3.d + 1000 * D4.d + 10000 * D5.d + 100000 * D6.d AS n "
+    "FROM (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+    "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 "
+    "UNION ALL SELECT 9) AS D1 CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 "
+    "UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL "
+    "SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS D2 CROSS JOIN (SELECT 0 AS d UNION ALL "
+    "SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION "
+    "ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS D3 CROSS JOIN "
+    "(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+    "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL "
+    "SELECT 9) AS D4 CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL "
+    "SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION "
+    "ALL SELECT 8 UNION ALL SELECT 9) AS D5 CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION "
+    "ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 "
+    "UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS D6) AS Numbers";
+
+class TBench {
+public:
+    explicit TBench(iot::TConnection& connection) : FConnection(connection) {}
+
+    bool Run() {
+        if (!Do(iot::test::FreshDatabases()) || !Do(iot::test::kFreshTables)) return false;
+        std::printf("%-7s %9s %5s %6s %10s %10s %10s %8s %8s %8s\n", "product", "history", "index",
+                    "insert", "bare ms", "before ms", "now ms", "before/x", "now/x", "now/bef");
+        for (const TProduct& product : kProducts) {
+            if (!Do(PersonsOf(product))) return false;
+            for (const int history : kHistories) {
+                if (!Do(HistoryOf(product, history))) return false;
+                for (const bool indexed : {false, true}) {
+                    // The buffet's link reads no attendance row: no index can serve it.
+                    if (indexed && !product.hasType) continue;
+                    if (indexed && !Do(IndexOf(product))) return false;
+                    for (const int perInsert : {1, kBatchSize}) {
+                        if (!Measure(product, history, indexed, perInsert)) return false;
+                    }
+                    if (indexed && !Do(DropIndexOf(product))) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Do(const std::string& script) {
+        const std::string failure = iot::test::RunBatches(FConnection, script);
+        if (failure.empty()) return true;
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return false;
+    }
+
+    static std::string PersonsOf(const TProduct& product) {
+        return "DELETE FROM " + std::string(product.persons) + "\nINSERT INTO " + product.persons +
+               " (" + product.personsColumns + ") SELECT n, " +
+               "CONVERT(nvarchar(20), 100000 + n), " + product.personsValues + " FROM " + kNumbers +
+               " WHERE n BETWEEN 1 AND " + std::to_string(kPersons);
+    }
+
+    // Four rows a person and day, entries and exits, on days before the punches'.
+    static std::string HistoryOf(const TProduct& product, int rows) {
+        return "DELETE FROM " + std::string(product.attendance) +
+               (rows == 0 ? std::string()
+                          : "\nINSERT INTO " + std::string(product.attendance) +
+                                " (Device, Kart, " + product.personRef + ", xDate, xTime" +
+                                (product.hasType ? ", [Type]" : "") +
+                                ", TransferDate, xDelete, User_Ref) SELECT 1, "
+                                "CONVERT(nvarchar(20), 100001 + n % 500), 1 + n % 500, "
+                                "CONVERT(varchar(10), DATEADD(dd, n / 2000, '20200101'), 111), "
+                                "CASE n / 500 % 4 WHEN 0 THEN '07:30' WHEN 1 THEN '12:00' "
+                                "WHEN 2 THEN '13:00' ELSE '16:30' END" +
+                                (product.hasType ? ", 1 + n / 500 % 2" : "") +
+                                ", GETDATE(), 0, 100100 FROM " + kNumbers + " WHERE n < " +
+                                std::to_string(rows));
+    }
+
+    static std::string IndexSql(const char* file, const TProduct& product) {
+        std::ifstream in(std::filesystem::path(IOT_BENCH_DIR) / file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const std::string table(product.attendance);
+        const std::string vars = ":setvar Database " + table.substr(0, table.find('.')) +
+                                 "\n:setvar Table " + table.substr(table.rfind('.') + 1) +
+                                 "\n:setvar Person " + product.personRef + "\n";
+        return iot::ComposeScript(vars + text, [](std::string_view) { return std::nullopt; });
+    }
+    static std::string IndexOf(const TProduct& p) { return IndexSql("PersonDateIndex.sql", p); }
+    static std::string DropIndexOf(const TProduct& p) {
+        return IndexSql("DropPersonDateIndex.sql", p);
+    }
+
+    std::string LinkOf(const TProduct& product, bool before) const {
+        if (!before) return iot::ComposeLinkScript(product.link, product.device, 60, FTemplates);
+        std::string sql = iot::test::ReferenceScript(
+            "links/" + std::string(iot::ScriptName(product.link)) + ".sql");
+        iot::ReplaceInQuerySql(sql, "1=1", iot::DatabaseSelectorBatch(product.device));
+        if (iot::TakesIntervalCondition(product.link))
+            iot::ReplaceInQuerySql(sql, "2=2", iot::IntervalCondition(60));
+        return sql;
+    }
+
+    // Milliseconds a punch costs, over inserts of `perInsert` punches each, for at least a few
+    // seconds; none when a statement failed.
+    std::optional<double> MillisecondsAPunch(const TProduct& product, int perInsert) {
+        if (!Do("DELETE FROM " + std::string(product.punchTable) + "\nDELETE FROM " +
+                product.attendance + " WHERE xDate = '2024/03/01'"))
+            return std::nullopt;
+        int punches = 0;
+        int second = 6 * 3600;
+        const auto start = std::chrono::steady_clock::now();
+        double elapsed = 0;
+        while (elapsed < kMinimumSeconds && second < 22 * 3600) {
+            std::string rows;
+            for (int i = 0; i < perInsert; ++i, ++second) {
+                rows += (rows.empty() ? "" : " UNION ALL ") +
+                        product.punch(1 + (punches + i) * 7 % kPersons, second);
+            }
+            const iot::TExecResult result =
+                FConnection.Execute("INSERT INTO " + std::string(product.punchTable) + " (" +
+                                        product.punchColumns + ") " + rows,
+                                    0);
+            if (!result.ok) {
+                std::fprintf(stderr, "%s\n", result.error.c_str());
+                return std::nullopt;
+            }
+            punches += perInsert;
+            elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return elapsed * 1000 / punches;
+    }
+
+    bool Measure(const TProduct& product, int history, bool indexed, int perInsert) {
+        double ms[3] = {};
+        for (int variant = 0; variant < 3; ++variant) {
+            const std::string drop = "use [" + std::string(product.device) +
+                                     "]\nGO\nIF OBJECT_ID(N'[dbo].[Clock_Insert]', N'TR') IS NOT "
+                                     "NULL DROP TRIGGER [dbo].[Clock_Insert]\nIF "
+                                     "OBJECT_ID(N'[dbo].[Toosun_Insert]', N'TR') IS NOT NULL "
+                                     "DROP TRIGGER [dbo].[Toosun_Insert]\n";
+            if (!Do(variant == 0 ? drop : LinkOf(product, variant == 1))) return false;
+            const std::optional<double> cost = MillisecondsAPunch(product, perInsert);
+            if (!cost) return false;
+            ms[variant] = *cost;
+        }
+        std::printf("%-7s %9d %5s %6d %10.3f %10.3f %10.3f %8.2f %8.2f %8.3f\n", product.name,
+                    history, indexed ? "yes" : "no", perInsert, ms[0], ms[1], ms[2], ms[1] / ms[0],
+                    ms[2] / ms[0], ms[2] / ms[1]);
+        std::fflush(stdout);
+        return true;
+    }
+
+    iot::TConnection& FConnection;
+    const iot::TScriptTemplates FTemplates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr,
+                     "usage: link_bench SETTINGS.ini\n"
+                     "It drops and creates Meldane, Quilbet, BioStar, Orlest and Elmosanat: a "
+                     "disposable server only.\n");
+        return 2;
+    }
+    iot::TConnection connection;
+    const std::filesystem::path ini = std::filesystem::absolute(argv[1]);
+    if (!iot::ConnectFromIni(connection, "DataBase", iot::TSettingsFile(ini))) {
+        std::fprintf(stderr, "cannot connect with the settings in %s\n", ini.string().c_str());
+        return 1;
+    }
+    return TBench(connection).Run() ? 0 : 1;
+}

@@ -1,0 +1,8 @@
+        -- Nothing of the previous punch may carry over when a lookup finds no row.
+        SELECT @Person = NULL, @Card = NULL, @Device = NULL, @Date = NULL, @Time = NULL
+:r $(Punches)Punch.sql
+        -- A punch that does not fit has no card, and so no person.
+        IF @Card IS NOT NULL
+            SELECT @Person = MIN(People.$(PersonKey))
+            FROM $(PersonTable) AS People
+            WHERE People.$(PersonCard) = CAST(@Card AS nvarchar(50)) AND $(PersonActive)
