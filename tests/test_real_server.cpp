@@ -187,8 +187,8 @@ const TDevice kElmoSanat{"Elmosanat.dbo.ClockRecord", "Device, Card, [Date], [Ti
 ::testing::AssertionResult Install(TScriptId id, std::string_view database,
                                    std::optional<std::int32_t> interval = 60) {
     TBatchRunner runner(Conn());
-    runner.RunScriptBatches(ComposeLinkScript(id, database, interval, Templates()));
-    if (runner.ErrorLog().empty()) return ::testing::AssertionSuccess();
+    runner.RunBatches(ComposeLinkBatches(id, database, interval, Templates()));
+    if (!runner.Failed()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << ScriptName(id) << ": " << runner.ErrorLog();
 }
 

@@ -205,7 +205,7 @@ std::vector<std::vector<TEvent>> RandomLog(unsigned seed) {
 std::string ComposedReference(const TLink& link, std::int32_t interval) {
     std::string sql =
         test::ReferenceScript("links/" + std::string(ScriptName(link.script)) + ".sql");
-    ReplaceInQuerySql(sql, "1=1", DatabaseSelectorBatch(link.database));
+    ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(link.database) + "GO");
     if (TakesIntervalCondition(link.script))
         ReplaceInQuerySql(sql, "2=2", IntervalCondition(interval));
     return sql;
@@ -214,6 +214,14 @@ std::string ComposedReference(const TLink& link, std::int32_t interval) {
 const TScriptTemplates& Templates() {
     static const TScriptTemplates templates;
     return templates;
+}
+
+// The link as the set-up composes it, written out with a "GO" line after each batch.
+std::string ComposeLinkScript(TScriptId id, std::string_view database, std::int32_t interval) {
+    std::string text;
+    for (const std::string& batch : ComposeLinkBatches(id, database, interval, Templates()))
+        text += batch + "\r\nGO\r\n";
+    return text;
 }
 
 // What the target holds after the link saw the log: each row's values in the order written.
@@ -277,8 +285,8 @@ TEST_P(LinkSameness, WritesTheRowsOfTheLinkItReplaced) {
             const auto log = RandomLog(seed * 7919u + static_cast<unsigned>(interval));
             const std::vector<TRow> before =
                 RowsAfter(link, ComposedReference(link, interval), log);
-            const std::vector<TRow> now = RowsAfter(
-                link, ComposeLinkScript(link.script, link.database, interval, Templates()), log);
+            const std::vector<TRow> now =
+                RowsAfter(link, ComposeLinkScript(link.script, link.database, interval), log);
             ASSERT_GT(before.size(), 6u) << "the log wrote too little to compare";
             EXPECT_EQ(Listed(now), Listed(before));
         }
@@ -301,9 +309,8 @@ TEST_F(RealServerTest, ClockReaderCodeThatIsNoIntGetsNoRowInsteadOfFailingTheIns
     for (const bool reference : {true, false}) {
         ASSERT_EQ(test::RunBatches(Conn(), test::kFreshTables), "");
         ASSERT_EQ(test::RunBatches(Conn(), kMorePersons), "");
-        ASSERT_TRUE(
-            Install(reference ? ComposedReference(clock, 60)
-                              : ComposeLinkScript(clock.script, clock.database, 60, Templates())));
+        ASSERT_TRUE(Install(reference ? ComposedReference(clock, 60)
+                                      : ComposeLinkScript(clock.script, clock.database, 60)));
         EXPECT_EQ(static_cast<bool>(Check(insert)), !reference);
     }
     const TQueryResult rows = Conn().Query(
@@ -333,7 +340,7 @@ class BrokenRule : public RealServerTest, public ::testing::WithParamInterface<T
 
 TEST_P(BrokenRule, IsSeenAsADifference) {
     const TLink& link = kLinks[0];
-    std::string broken = ComposeLinkScript(link.script, link.database, 60, Templates());
+    std::string broken = ComposeLinkScript(link.script, link.database, 60);
     const std::size_t at = broken.find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     broken.replace(at, std::string_view(GetParam().from).size(), GetParam().to);
