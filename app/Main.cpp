@@ -327,9 +327,9 @@ void TFrmMain::ShowTransferProgress(qint64 doneEvents, qint64 totalEvents) {
 void TFrmMain::ShowTransferEnd(const TTransferOutcome& outcome) {
     Timer1->stop();
     FTransferRunning = false;
-    // A transfer that would stop at a missing table or function did not start: the status area
-    // lists what is missing.
-    if (outcome.missing) ShowStatus(*outcome.missing);
+    // The status area says why: what is missing, for a transfer that did not start, or what
+    // the server said.
+    if (outcome.end == TTransferEnd::Failed) ShowStatus(TransferFailure(outcome));
     switch (outcome.end) {
         case TTransferEnd::Succeeded:
             SetTextColor(lbSuprema_Transfer_Msg, kGreen);

@@ -10,9 +10,7 @@
 #include "data/SysUtil.h"
 #include "links/ScriptCatalogue.h"
 #include "links/ScriptComposer.h"
-#include "links/Selectors.h"
-#include "links/SetupCommand.h"
-#include "tests/support/ExpectedBatches.h"
+#include "tests/support/LinkScripts.h"
 #include "tests/support/RealServerFixture.h"
 
 #include <chrono>
@@ -160,13 +158,8 @@ private:
     }
 
     std::string LinkOf(const TProduct& product, bool before) const {
-        if (!before) return iot::ComposeLinkScript(product.link, product.device, 60, FTemplates);
-        std::string sql = iot::test::ReferenceScript(
-            "links/" + std::string(iot::ScriptName(product.link)) + ".sql");
-        iot::ReplaceInQuerySql(sql, "1=1", iot::DatabaseSelectorBatch(product.device));
-        if (iot::TakesIntervalCondition(product.link))
-            iot::ReplaceInQuerySql(sql, "2=2", iot::IntervalCondition(60));
-        return sql;
+        return before ? iot::test::ReferenceLinkScript(product.link, product.device, 60)
+                      : iot::test::LinkScript(product.link, product.device, 60, FTemplates);
     }
 
     // Milliseconds a punch costs, over inserts of `perInsert` punches each, for at least a few

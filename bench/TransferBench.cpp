@@ -67,7 +67,8 @@ struct TFigures {
 
 // One generated log: stored, transferred, then the same rows written again by the floor.
 std::string MeasureOne(iot::TConnection& connection, const iot::test::TEventLog& log,
-                       const std::string& transfer, const std::string& floor, TFigures& figures) {
+                       const std::vector<std::string>& transfer, const std::string& floor,
+                       TFigures& figures) {
     std::string failure = iot::test::RunBatches(connection, iot::test::kFreshTables);
     if (failure.empty())
         failure = RunEach(connection, iot::test::StorePersons(log, iot::test::kSmsTables));
@@ -90,7 +91,7 @@ std::string MeasureOne(iot::TConnection& connection, const iot::test::TEventLog&
 
 bool MeasureGenerated(iot::TConnection& connection) {
     const iot::TScriptTemplates templates;
-    const std::string transfer =
+    const std::vector<std::string> transfer =
         iot::ComposeTransfer(iot::TScriptId::Transfer_BioStar_Meldane, "BioStar", templates);
     const std::string floor = FloorScript();
     if (const std::string failure = iot::test::RunBatches(connection, iot::test::FreshDatabases());
@@ -125,7 +126,7 @@ bool MeasureExisting(iot::TConnection& connection, std::string_view database, in
         return false;
     }
     const iot::TScriptTemplates templates;
-    const std::string transfer = iot::ComposeTransfer(*script, database, templates);
+    const std::vector<std::string> transfer = iot::ComposeTransfer(*script, database, templates);
     iot::TTransferOutcome outcome;
     const double seconds = SecondsOf([&] {
         outcome = iot::RunTransfer(connection, transfer, [](const iot::TTransferProgress& done) {

@@ -26,28 +26,9 @@ std::string_view CutThrough(std::string_view text, std::size_t separator) {
     return text.substr(0, separator == kNone ? kNone : separator + 1);
 }
 
-std::string_view FailureText(const TExecResult& result) {
-    return result.error.empty() ? std::string_view(texts::kUnknownBatchError) : result.error;
-}
-
-// Appending the line must not throw either: the run has promised never to raise.
-void AppendLine(std::string& log, std::string_view message) noexcept {
-    try {
-        log.append(message).append("\r\n");
-    } catch (...) {
-    }
-}
-
-// Runs `work`; whatever it throws becomes a line of the log.
-template <class TWork>
-void Guarded(std::string& log, TWork&& work) noexcept {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        AppendLine(log, error.what());
-    } catch (...) {
-        AppendLine(log, texts::kUnknownBatchError);
-    }
+// A message of blanks alone tells the user nothing.
+std::string_view Readable(std::string_view message) {
+    return IsBlank(message) ? std::string_view(texts::kUnknownBatchError) : message;
 }
 
 }  // namespace
@@ -68,21 +49,46 @@ std::vector<std::string> SplitScriptBatches(std::string_view text) {
     return batches;
 }
 
-void TBatchRunner::RunScriptBatches(std::string_view text) {
+void TBatchRunner::Fail(std::string_view message) noexcept {
+    FFailed = true;
+    try {
+        FErrorLog.append(Readable(message)).append("\r\n");
+    } catch (...) {
+        // The run has promised never to raise; the flag still says that it failed.
+    }
+}
+
+void TBatchRunner::Begin() {
     FErrorLog.clear();
-    Guarded(FErrorLog, [&] {
-        const std::vector<std::string> batches = SplitScriptBatches(text);
-        for (std::size_t i = 0; i < batches.size(); ++i) {
-            Guarded(FErrorLog, [&] {
-                qry1.SetText(batches[i]);
-                // Only the first batch may open the connection. Reopened later, it would sit in
-                // its initial catalogue, not in the database that this run's "use" chose, and
-                // the remaining batches would create their objects in the wrong place.
-                const TExecResult result = qry1.ExecSQL(/*openOnDemand=*/i == 0);
-                if (!result.ok) AppendLine(FErrorLog, FailureText(result));
-            });
+    FFailed = false;
+}
+
+void TBatchRunner::RunScriptBatches(std::string_view text) {
+    try {
+        RunBatches(SplitScriptBatches(text));
+    } catch (...) {
+        // Only cutting the text can throw here (out of memory), before anything was sent.
+        Begin();
+        Fail({});
+    }
+}
+
+void TBatchRunner::RunBatches(const std::vector<std::string>& batches) {
+    Begin();
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        try {
+            qry1.SetText(batches[i]);
+            // Only the first batch may open the connection. Reopened later, it would sit in
+            // its initial catalogue, not in the database that this run's "use" chose, and
+            // the remaining batches would create their objects in the wrong place.
+            const TExecResult result = qry1.ExecSQL(/*openOnDemand=*/i == 0);
+            if (!result.ok) Fail(result.error);
+        } catch (const std::exception& error) {
+            Fail(error.what());
+        } catch (...) {
+            Fail({});
         }
-    });
+    }
 }
 
 }  // namespace iot

@@ -19,17 +19,31 @@ class TBatchRunner {
 public:
     explicit TBatchRunner(TConnection& connection) : qry1(connection) {}
 
-    // Never throws. Clears the error log, then adds one line (message + CR LF) per failing batch.
+    // Never throws. Clears the error log, then adds one line (message + CR LF) per failing batch;
+    // a failure without a readable message gets a line all the same.
     void RunScriptBatches(std::string_view text);
 
+    // The same for batches that are already cut: each is sent whole, whatever lines it holds. A
+    // batch that carries a name from the server or a user goes this way, so that no name can cut
+    // it into batches of its own.
+    void RunBatches(const std::vector<std::string>& batches);
+
     const std::string& ErrorLog() const { return FErrorLog; }
+
+    // Whether a batch of the last run failed; the log's text cannot tell, as a server's message
+    // may be blank.
+    bool Failed() const { return FFailed; }
 
     // The connection the batches run on, for a command that reads before it runs a script.
     TConnection& Connection() const { return qry1.Connection(); }
 
 private:
+    void Begin();
+    void Fail(std::string_view message) noexcept;
+
     TQuery qry1;
     std::string FErrorLog;
+    bool FFailed = false;
 };
 
 }  // namespace iot

@@ -68,4 +68,13 @@ void ReplaceInQuerySql(std::string& sql, std::string_view placeholder,
     if (at != std::string::npos) sql.replace(at, placeholder.size(), replacement);
 }
 
+void ReplaceInBatches(std::vector<std::string>& batches, std::string_view placeholder,
+                      std::string_view replacement) {
+    if (IsBlank(placeholder) || IsBlank(replacement)) return;
+    for (std::string& batch : batches) {
+        if (UpperAscii(batch).find(placeholder) != std::string::npos)
+            return ReplaceInQuerySql(batch, placeholder, replacement);
+    }
+}
+
 }  // namespace iot

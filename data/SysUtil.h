@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace iot {
 
@@ -24,5 +25,10 @@ bool ConnectFromIni(TConnection& connection, std::string_view section, const TSe
 // text as it is.
 void ReplaceInQuerySql(std::string& sql, std::string_view placeholder,
                        std::string_view replacement);
+
+// The same for a script already cut into its batches: the first batch that holds the placeholder
+// gets the replacement. Whatever the replacement holds stays inside that one batch.
+void ReplaceInBatches(std::vector<std::string>& batches, std::string_view placeholder,
+                      std::string_view replacement);
 
 }  // namespace iot

@@ -13,6 +13,8 @@ inline constexpr const char kTransferWaitDots[] = "لطفا تا پايان عم
 inline constexpr const char kTransferWait[] = "لطفا تا پايان عمليات صبر کنيد ";
 inline constexpr const char kTransferDone[] = "اطلاعات با موفقيت انتقال يافت.";
 inline constexpr const char kTransferError[] = "خطا در انتقال اطلاعات ...";
+// The server answered the transfer with something other than its plan or a step's count.
+inline constexpr const char kTransferUnreadable[] = "پاسخ سرور به انتقال اطلاعات قابل خواندن نيست";
 // Beside the waiting text: %1 events of the log transferred of %2.
 inline constexpr const char kTransferProgress[] = "%1 از %2";
 // A transfer the user stopped; %1 and %2 as above.
@@ -31,6 +33,10 @@ inline constexpr const char kMissingDatabase[] = "بانک اطلاعاتي";
 inline constexpr const char kMissingTable[] = "جدول";
 inline constexpr const char kMissingColumn[] = "ستون";
 inline constexpr const char kMissingFunction[] = "تابع";
+// A file of batches is cut again at its "GO" lines by whatever runs it: a name with a line break
+// could make a batch of its own there.
+inline constexpr const char kScriptNameHasLineBreak[] =
+    "نام بانک اطلاعاتي شکست خط دارد؛ اسکريپت آن ذخيره نمي شود";
 // The removal of one installed link; the link's full name follows the text of success.
 inline constexpr const char kLinkRemoved[] = "ارتباط حذف شد:";
 inline constexpr const char kLinkRemovalError[] = "خطا در حذف ارتباط";

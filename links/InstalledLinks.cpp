@@ -91,17 +91,19 @@ std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& d
 TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
                             TBatchRunner& runner) {
     try {
-        std::string sql = templates.Template(TScriptId::qrDropLink);
-        // Without "GO" the selector and the drop go as one batch: the drop can only run in the
-        // database the link was listed in.
-        // The name first: the selector's placeholder stands before it, whatever the name holds.
-        ReplaceInQuerySql(sql, "3=3", QuoteName(link.schema) + "." + QuoteName(link.trigger));
-        ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(link.database));
-        runner.RunScriptBatches(sql);
+        // The catalog's names go in once the script is cut, and the batch is sent whole: a name
+        // that holds a line feed and "GO" cannot make a batch of its own. Without "GO" the
+        // selector and the drop are one batch: the drop runs only in the link's own database.
+        std::vector<std::string> batches =
+            SplitScriptBatches(templates.Template(TScriptId::qrDropLink));
+        // The names first: the selector's placeholder stands before them, whatever they hold.
+        ReplaceInBatches(batches, "3=3", QuoteName(link.schema) + "." + QuoteName(link.trigger));
+        ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(link.database));
+        runner.RunBatches(batches);
     } catch (const std::exception&) {
         return {false, texts::kLinkRemovalError};
     }
-    return StatusOfRun(runner.ErrorLog(), std::string(texts::kLinkRemoved) + " " + FullName(link),
+    return StatusOfRun(runner, std::string(texts::kLinkRemoved) + " " + FullName(link),
                        texts::kLinkRemovalError);
 }
 

@@ -6,21 +6,24 @@
 #include "data/SysUtil.h"
 
 #include <exception>
+#include <vector>
 
 namespace iot {
 
 TStatus RunUserRemoval(std::string_view database, const TScriptTemplates& templates,
                        TBatchRunner& runner) {
     try {
-        std::string sql = templates.Template(TScriptId::qrDelUserInBioStar);
+        std::vector<std::string> batches =
+            SplitScriptBatches(templates.Template(TScriptId::qrDelUserInBioStar));
         // Without "GO" the selector and the delete go as one batch: the delete can only run in
-        // the database the user chose.
-        ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(database));
-        runner.RunScriptBatches(sql);
+        // the database the user chose. The name goes in once the script is cut, and the batch
+        // is sent whole: no name can cut it.
+        ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(database));
+        runner.RunBatches(batches);
     } catch (const std::exception&) {
         return {false, texts::kRemovalError};
     }
-    return StatusOfRun(runner.ErrorLog(), texts::kRemovalDone, texts::kRemovalError);
+    return StatusOfRun(runner, texts::kRemovalDone, texts::kRemovalError);
 }
 
 }  // namespace iot

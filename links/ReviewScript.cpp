@@ -1,5 +1,7 @@
 #include "ReviewScript.h"
 
+#include "CommandTexts.h"
+
 #include "data/TextUtil.h"
 
 #include <algorithm>
@@ -18,6 +20,9 @@ std::string CommentLine(std::string_view text) {
 
 TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<std::string>& header,
                                   const TScriptTemplates& templates) {
+    // The program sends every batch whole; a tool that runs the file cuts it at its own rules.
+    if (choice.database.find_first_of("\r\n") != std::string::npos)
+        return {texts::kScriptNameHasLineBreak, {}, {}};
     const TChosenLink link = ComposeChosenLink(choice, templates);
     if (link.refusal) return {link.refusal, {}, {}};
     std::string text(kUtf8Bom);

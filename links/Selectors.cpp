@@ -21,7 +21,7 @@ std::string QuoteName(std::string_view name) { return Enclosed(name, "[", ']'); 
 std::string QuoteString(std::string_view text) { return Enclosed(text, "N'", '\''); }
 
 std::string DatabaseSelectorBatch(std::string_view database) {
-    return DatabaseSelectorLine(database) + "GO";
+    return "use " + QuoteName(database);
 }
 
 std::string DatabaseSelectorLine(std::string_view database) {

@@ -12,8 +12,12 @@ std::string QuoteName(std::string_view name);
 // A text as a Unicode string literal, N'...' with "'" doubled: a name handed to the server as data.
 std::string QuoteString(std::string_view text);
 
-// "use [name] " CR LF "GO": a batch of its own in front of a script.
+// "use [name]": a batch of its own in front of a script.
 std::string DatabaseSelectorBatch(std::string_view database);
+
+// The database selector's placeholder of a script, followed by a separator: cut, it is a batch
+// of its own that DatabaseSelectorBatch takes the place of.
+inline constexpr char kSelectorBatchPlaceholder[] = "1=1\r\nGO";
 
 // "use [name] " CR LF: travels in one batch with what follows it.
 std::string DatabaseSelectorLine(std::string_view database);

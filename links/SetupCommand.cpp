@@ -25,15 +25,19 @@ TStatus Failure(std::string text) { return {false, std::move(text)}; }
 
 }  // namespace
 
-std::string ComposeLinkScript(TScriptId id, std::string_view database,
-                              std::optional<std::int32_t> interval,
-                              const TScriptTemplates& templates) {
+std::vector<std::string> ComposeLinkBatches(TScriptId id, std::string_view database,
+                                            std::optional<std::int32_t> interval,
+                                            const TScriptTemplates& templates) {
     std::string sql = templates.Template(id);
-    ReplaceInQuerySql(sql, "1=1", DatabaseSelectorBatch(database));
+    // The gate before the name: a name that holds "2=2" cannot take the gate's place.
     if (TakesIntervalCondition(id) && interval) {
         ReplaceInQuerySql(sql, "2=2", IntervalCondition(*interval));
     }
-    return sql;
+    // The name goes in once the script is cut, so that no name can cut a batch.
+    ReplaceInQuerySql(sql, "1=1", kSelectorBatchPlaceholder);
+    std::vector<std::string> batches = SplitScriptBatches(sql);
+    ReplaceInBatches(batches, "1=1", DatabaseSelectorBatch(database));
+    return batches;
 }
 
 TChosenLink ComposeChosenLink(const TLinkChoice& choice, const TScriptTemplates& templates) {
@@ -43,13 +47,13 @@ TChosenLink ComposeChosenLink(const TLinkChoice& choice, const TScriptTemplates&
     const std::optional<std::int32_t> interval = ParseInteger(choice.interval);
     if (TakesIntervalCondition(*script) && !interval) return {texts::kIntervalNotInteger, {}, {}};
     return {std::nullopt, *script,
-            ComposeLinkScript(*script, choice.database, interval, templates)};
+            ComposeLinkBatches(*script, choice.database, interval, templates)};
 }
 
 std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view database,
                                       const TScriptTemplates& templates) {
     std::vector<std::string> batches{NeedsCheckOf(link.script, database, templates)};
-    for (std::string& batch : SplitScriptBatches(link.sql)) batches.push_back(std::move(batch));
+    batches.insert(batches.end(), link.batches.begin(), link.batches.end());
     return batches;
 }
 
@@ -66,11 +70,11 @@ TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
             CheckNeeds(link.script, choice.database, templates, runner.Connection(),
                        {texts::kSetupMissing, texts::kSetupError});
         if (!needs.success) return needs;
-        runner.RunScriptBatches(link.sql);
+        runner.RunBatches(link.batches);
     } catch (const std::exception&) {
         return Failure(texts::kSetupError);
     }
-    return StatusOfRun(runner.ErrorLog(), texts::kSetupDone, texts::kSetupError);
+    return StatusOfRun(runner, texts::kSetupDone, texts::kSetupError);
 }
 
 }  // namespace iot

@@ -21,12 +21,12 @@ struct TLinkChoice {
     std::string interval;  // the interval field's text, as typed
 };
 
-// The link script that fits a choice, composed; `refusal` says why there is none (no link for the
-// pair, or an interval that is no integer where the script has a gate).
+// The link script that fits a choice, composed into its batches; `refusal` says why there is none
+// (no link for the pair, or an interval that is no integer where the script has a gate).
 struct TChosenLink {
     std::optional<std::string> refusal;
     TScriptId script{};
-    std::string sql;
+    std::vector<std::string> batches;
 };
 TChosenLink ComposeChosenLink(const TLinkChoice& choice, const TScriptTemplates& templates);
 
@@ -34,10 +34,11 @@ TChosenLink ComposeChosenLink(const TLinkChoice& choice, const TScriptTemplates&
 std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view database,
                                       const TScriptTemplates& templates);
 
-// A link script with its placeholders filled; `interval` is ignored by a script without a gate.
-std::string ComposeLinkScript(TScriptId id, std::string_view database,
-                              std::optional<std::int32_t> interval,
-                              const TScriptTemplates& templates);
+// A link script with its placeholders filled, as the batches the set-up sends: the database
+// selector first, a batch of its own. `interval` is ignored by a script without a gate.
+std::vector<std::string> ComposeLinkBatches(TScriptId id, std::string_view database,
+                                            std::optional<std::int32_t> interval,
+                                            const TScriptTemplates& templates);
 
 // Saves the target and interval to [IO], checks that the server has what the matching link uses,
 // installs it only then and says how it went.

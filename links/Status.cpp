@@ -1,13 +1,11 @@
 #include "Status.h"
 
-#include "data/TextUtil.h"
-
 namespace iot {
 
-TStatus StatusOfRun(const std::string& errorLog, std::string_view successText,
+TStatus StatusOfRun(const TBatchRunner& runner, std::string_view successText,
                     std::string_view errorText) {
-    if (IsBlank(errorLog)) return {true, std::string(successText)};
-    return {false, std::string(errorText) + "\r\n" + errorLog};
+    if (!runner.Failed()) return {true, std::string(successText)};
+    return {false, std::string(errorText) + "\r\n" + runner.ErrorLog()};
 }
 
 }  // namespace iot

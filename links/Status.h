@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/BatchRunner.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,7 @@ struct TStatus {
 
 // A batch run succeeded only when no batch failed; a failure lists the server's messages under
 // `errorText`, one a line.
-TStatus StatusOfRun(const std::string& errorLog, std::string_view successText,
+TStatus StatusOfRun(const TBatchRunner& runner, std::string_view successText,
                     std::string_view errorText);
 
 }  // namespace iot

@@ -8,6 +8,8 @@
 #include "data/BatchRunner.h"
 #include "data/IntegerText.h"
 #include "data/SysUtil.h"
+#include "data/TextUtil.h"
+#include "data/Texts.h"
 
 #include <vector>
 
@@ -37,11 +39,12 @@ std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int ki
     return ScriptFor(TScriptRole::kTransfer, target, kind);
 }
 
-std::string ComposeTransfer(TScriptId id, std::string_view database,
-                            const TScriptTemplates& templates) {
-    std::string sql = templates.Template(id);
-    ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(database));
-    return sql;
+std::vector<std::string> ComposeTransfer(TScriptId id, std::string_view database,
+                                         const TScriptTemplates& templates) {
+    // The name goes in once the script is cut, so that no name can cut a batch.
+    std::vector<std::string> batches = SplitScriptBatches(templates.Template(id));
+    ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(database));
+    return batches;
 }
 
 TStatus CheckTransferNeeds(TScriptId id, std::string_view database,
@@ -50,11 +53,11 @@ TStatus CheckTransferNeeds(TScriptId id, std::string_view database,
                       {texts::kTransferMissing, texts::kTransferError});
 }
 
-TTransferOutcome RunTransfer(TConnection& connection, std::string_view script,
+TTransferOutcome RunTransfer(TConnection& connection, const std::vector<std::string>& batches,
                              const TTransferObserver& observer) {
     TTransferProgress progress;
-    const std::vector<std::string> batches = SplitScriptBatches(script);
-    if (batches.size() != 2) return Ended(TTransferEnd::Failed, progress, "not a transfer script");
+    if (batches.size() != 2)
+        return Ended(TTransferEnd::Failed, progress, texts::kUnknownBatchError);
     const std::string& planBatch = batches[0];
     const std::string& stepBatch = batches[1];
 
@@ -62,7 +65,7 @@ TTransferOutcome RunTransfer(TConnection& connection, std::string_view script,
     if (!plan.outcome.ok) return Ended(TTransferEnd::Failed, progress, plan.outcome.error);
     for (const TRow& step : plan.rows) {
         const auto events = NumberIn(step, kPlanEventsColumn);
-        if (!events) return Ended(TTransferEnd::Failed, progress, "unreadable transfer plan");
+        if (!events) return Ended(TTransferEnd::Failed, progress, texts::kTransferUnreadable);
         progress.totalEvents += *events;
     }
 
@@ -76,7 +79,7 @@ TTransferOutcome RunTransfer(TConnection& connection, std::string_view script,
         const auto events = NumberIn(answer, kStepEventsColumn);
         const auto rows = NumberIn(answer, kStepRowsColumn);
         if (!events || !rows)
-            return Ended(TTransferEnd::Failed, progress, "unreadable step answer");
+            return Ended(TTransferEnd::Failed, progress, texts::kTransferUnreadable);
         progress.doneEvents += *events;
         progress.rowsWritten += *rows;
         goOn = !observer || observer(progress);
@@ -90,6 +93,13 @@ TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,
     TStatus needs = CheckTransferNeeds(id, database, templates, connection);
     if (!needs.success) return {TTransferEnd::Failed, {}, {}, std::move(needs)};
     return RunTransfer(connection, ComposeTransfer(id, database, templates), observer);
+}
+
+TStatus TransferFailure(const TTransferOutcome& outcome) {
+    if (outcome.missing) return *outcome.missing;
+    const std::string_view reason =
+        IsBlank(outcome.error) ? std::string_view(texts::kUnknownBatchError) : outcome.error;
+    return {false, std::string(texts::kTransferError) + "\r\n" + std::string(reason)};
 }
 
 }  // namespace iot

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace iot {
 
@@ -20,8 +21,9 @@ inline constexpr int kTransferTimeoutSeconds = 0;
 // into the SMS (target 0) or the school product (target 1).
 std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int kind);
 
-std::string ComposeTransfer(TScriptId id, std::string_view database,
-                            const TScriptTemplates& templates);
+// The transfer's two batches, the plan and the step, with the database selector in the plan's.
+std::vector<std::string> ComposeTransfer(TScriptId id, std::string_view database,
+                                         const TScriptTemplates& templates);
 
 // Before the transfer starts: whether the server has the tables and functions it uses. A failure
 // lists what is missing, for the status area.
@@ -40,7 +42,7 @@ enum class TTransferEnd { Succeeded, Failed, Stopped };
 struct TTransferOutcome {
     TTransferEnd end = TTransferEnd::Failed;
     TTransferProgress progress;
-    std::string error;               // what went wrong, when it failed
+    std::string error;               // what went wrong, when it failed (may be blank)
     std::optional<TStatus> missing;  // the check's list, when the transfer did not start
 };
 
@@ -48,10 +50,14 @@ struct TTransferOutcome {
 // before its next step.
 using TTransferObserver = std::function<bool(const TTransferProgress&)>;
 
-// The script's first batch plans the transfer and answers with its steps; its second batch writes
-// the next step each time it runs. A failure or a stop keeps the steps written before it.
-TTransferOutcome RunTransfer(TConnection& connection, std::string_view script,
+// The first batch plans the transfer and answers with its steps; the second writes the next step
+// each time it runs. Each is sent whole. A failure or a stop keeps the steps written before it.
+TTransferOutcome RunTransfer(TConnection& connection, const std::vector<std::string>& batches,
                              const TTransferObserver& observer = {});
+
+// What the status area shows after a transfer that failed: what is missing when it did not
+// start, else the error text and what went wrong.
+TStatus TransferFailure(const TTransferOutcome& outcome);
 
 // The transfer of `id` from `database`, started only when the server has what it uses.
 TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,

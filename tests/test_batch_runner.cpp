@@ -122,6 +122,27 @@ TEST_F(BatchRunnerTest, ALostConnectionFailsEveryRemainingBatchAndIsNotReopenedI
     EXPECT_EQ(ReceivedTexts(), (std::vector<std::string>{"SELECT 5", "SELECT 6"}));
 }
 
+// The run fails on whether a batch failed, not on the log's text: a server's message may be blank.
+TEST_F(BatchRunnerTest, AFailureWithoutAReadableMessageStillFailsTheRunWithALine) {
+    FServer.FailWhen(Failure("TB_ONE", 50000, " "));
+    FServer.FailWhen(Failure("TB_TWO", 50000, ""));
+    FServer.FailWhen(Failure("TB_THREE", 50000, "\t "));
+    FRunner.RunScriptBatches(
+        "DELETE FROM TB_ONE\r\nGO\r\nDELETE FROM TB_TWO\r\nGO\r\nDELETE FROM TB_THREE\r\n");
+    EXPECT_TRUE(FRunner.Failed());
+    EXPECT_EQ(LogLines(FRunner.ErrorLog()), std::vector<std::string>(3, texts::kUnknownBatchError));
+
+    FRunner.RunScriptBatches("SELECT 1");
+    EXPECT_FALSE(FRunner.Failed()) << "a run starts afresh";
+}
+
+TEST_F(BatchRunnerTest, BatchesAlreadyCutAreSentWholeWhateverLinesTheyHold) {
+    const std::vector<std::string> batches{"use [Bio\nGO\nStar]", "SELECT 1\r\ngo\r\nSELECT 2"};
+    FRunner.RunBatches(batches);
+    EXPECT_EQ(ReceivedTexts(), batches);
+    EXPECT_EQ(LogLines(FRunner.ErrorLog()).size(), 1u) << "Bio LF GO LF Star is no database";
+}
+
 TEST(BatchRunnerOnDemandTest, AClosedConnectionOpensForTheFirstBatch) {
     TTdsTestServer server;
     TConnection connection;

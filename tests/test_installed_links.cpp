@@ -2,7 +2,11 @@
 #include "links/InstalledLinks.h"
 
 #include "data/SysUtil.h"
+#include "data/Texts.h"
+#include "links/CommandTexts.h"
+#include "links/Selectors.h"
 #include "tests/support/ConnectedTest.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -100,6 +104,41 @@ TEST_F(InstalledLinksTest, RemovalQuotesSchemaAndName) {
     ASSERT_EQ(FServer.Batches().size(), 1u);
     EXPECT_EQ(FServer.Batches()[0].text,
               "use [Orlest] \r\n\r\nDROP TRIGGER [dbo].[x]] DROP TABLE y --[]");
+}
+
+// A name from the catalog reaches the server in its brackets and inside the one batch of the
+// drop, whatever it holds, as the schema and as the trigger.
+class RemovalOfAHostileName : public test::TConnectedTest,
+                              public testing::WithParamInterface<test::THostileName> {};
+
+TEST_P(RemovalOfAHostileName, IsOneWholeBatch) {
+    const std::string& name = GetParam().text;
+    FServer.AddDatabase("Orlest");
+    TBatchRunner runner(FConnection);
+    for (const TInstalledLink& link :
+         {TInstalledLink{"Orlest", name, "TblLogs", "Clock_Insert", 0, true, ""},
+          TInstalledLink{"Orlest", "dbo", "TblLogs", name, 0, true, ""}}) {
+        FServer.ClearBatches();
+        const TStatus status = RemoveInstalledLink(link, Templates(), runner);
+        EXPECT_TRUE(status.success) << status.text;
+        EXPECT_EQ(test::Texts(FServer.Batches()),
+                  std::vector<std::string>{"use [Orlest] \r\n\r\nDROP TRIGGER " +
+                                           QuoteName(link.schema) + "." + QuoteName(link.trigger)});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RemovalOfAHostileName, testing::ValuesIn(test::kHostileNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstalledLinksTest, ARemovalWhoseFailureSaysNothingIsNoSuccess) {
+    FServer.AddDatabase("Orlest");
+    FServer.FailWhen(test::Failure("DROP TRIGGER", 50000, " "));
+    TBatchRunner runner(FConnection);
+    const TStatus status = RemoveInstalledLink(
+        {"Orlest", "dbo", "TblLogs", "ToosunTriger", 0, true, ""}, Templates(), runner);
+    EXPECT_FALSE(status.success);
+    EXPECT_EQ(status.text,
+              std::string(texts::kLinkRemovalError) + "\r\n" + texts::kUnknownBatchError + "\r\n");
 }
 
 }  // namespace

@@ -3,11 +3,19 @@
 #include "links/SetupCommand.h"
 
 #include "data/BatchRunner.h"
+#include "data/TextUtil.h"
+#include "data/Texts.h"
+#include "links/CommandTexts.h"
+#include "links/NeedsCheck.h"
+#include "links/Selectors.h"
 #include "tests/support/ConnectedTest.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TdsTestServer.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,7 +49,7 @@ TEST_P(LinkCompositionTest, SendsTheSelectorThenTheScriptBatchesEndingInTheTrigg
     const TLinkCase& link = GetParam();
     const TScriptTemplates templates;
     TBatchRunner runner(FConnection);
-    runner.RunScriptBatches(ComposeLinkScript(link.script, "Orlest", 75, templates));
+    runner.RunBatches(ComposeLinkBatches(link.script, "Orlest", 75, templates));
     EXPECT_EQ(runner.ErrorLog(), "");
 
     const std::vector<test::TRecordedBatch> sent = FServer.Batches();
@@ -80,7 +88,7 @@ TEST_P(LinkCompositionTest, DropsItsOwnTriggerBeforeCreatingIt) {
     const TLinkCase& link = GetParam();
     const TScriptTemplates templates;
     TBatchRunner runner(FConnection);
-    runner.RunScriptBatches(ComposeLinkScript(link.script, "Orlest", 75, templates));
+    runner.RunBatches(ComposeLinkBatches(link.script, "Orlest", 75, templates));
     const std::vector<test::TRecordedBatch> sent = FServer.Batches();
     ASSERT_GE(sent.size(), 2u);
     const std::string create = sent.back().text;
@@ -89,6 +97,78 @@ TEST_P(LinkCompositionTest, DropsItsOwnTriggerBeforeCreatingIt) {
     EXPECT_NE(drop.find("IF OBJECT_ID(N'" + name + "', N'TR') IS NOT NULL"), std::string::npos)
         << drop;
     EXPECT_NE(drop.find("DROP TRIGGER " + name), std::string::npos) << drop;
+}
+
+// The connection goes on with the set-up's later commands, and with every other command of the
+// run: a link leaves ANSI_PADDING on, as the connection started.
+TEST_P(LinkCompositionTest, LeavesAnsiPaddingOn) {
+    const std::regex setPadding("SET\\s+ANSI_PADDING\\s+(ON|OFF)", std::regex::icase);
+    const TScriptTemplates templates;
+    std::string last = "ON";
+    for (const std::string& batch :
+         ComposeLinkBatches(GetParam().script, "Orlest", 75, templates)) {
+        for (std::sregex_iterator it(batch.begin(), batch.end(), setPadding), end; it != end; ++it)
+            last = UpperAscii((*it)[1].str());
+    }
+    EXPECT_EQ(last, "ON");
+}
+
+// A set-up as the command runs it, for a device database chosen by name.
+class LinkSetUpTest : public test::TConnectedTest {
+protected:
+    TStatus RunSetUp(const std::string& database, int target = 0, int kind = 0) {
+        FServer.AddDatabase(database);
+        FServer.ClearBatches();
+        TBatchRunner runner(FConnection);
+        TSettingsFile settings(FDir.Path() / "InitPrg.ini");
+        return RunLinkSetup({database, target, kind, "60"}, settings, FTemplates, runner);
+    }
+
+    const TScriptTemplates FTemplates;
+};
+
+// Whatever the name holds, it stays in the selector's batch; the check and the link's own
+// batches come as for any name, in that database.
+class HostileDatabaseName : public LinkSetUpTest,
+                            public testing::WithParamInterface<test::THostileName> {};
+
+TEST_P(HostileDatabaseName, StaysInsideTheSelectorsBatch) {
+    const std::string& name = GetParam().text;
+    const TStatus status = RunSetUp(name, 1, 3);
+    EXPECT_TRUE(status.success) << status.text;
+    std::vector<std::string> expected{
+        NeedsCheckOf(TScriptId::qrElmoSanatToQuilbet, name, FTemplates), "use " + QuoteName(name)};
+    const std::vector<std::string> plain =
+        ComposeLinkBatches(TScriptId::qrElmoSanatToQuilbet, "Orlest", 60, FTemplates);
+    expected.insert(expected.end(), plain.begin() + 1, plain.end());
+    const std::vector<test::TRecordedBatch> sent = FServer.Batches();
+    EXPECT_EQ(test::Texts(sent), expected);
+    for (std::size_t i = 2; i < sent.size(); ++i) EXPECT_EQ(sent[i].database, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileDatabaseName, testing::ValuesIn(test::kHostileNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The gate is filled before the name goes in: a name that holds its placeholder cannot take it.
+TEST_F(LinkSetUpTest, ANameWithTheGatesPlaceholderLeavesTheGateItsCondition) {
+    const TStatus status = RunSetUp("Gate 2=2");
+    EXPECT_TRUE(status.success) << status.text;
+    const std::vector<test::TRecordedBatch> sent = FServer.Batches();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[1].text, "use [Gate 2=2]");
+    EXPECT_NE(sent[3].text.find("\r\nIF ((DateDiff(ss,@LastTime,@Time) >= 60) OR "),
+              std::string::npos);
+    EXPECT_EQ(sent[3].text.find("2=2"), std::string::npos);
+}
+
+// The set-up fails on whether a batch failed, not on the text of the messages.
+TEST_F(LinkSetUpTest, AFailureWhoseMessageIsBlankIsAFailure) {
+    FServer.FailWhen(test::Failure("CREATE TRIGGER", 50000, " "));
+    FServer.FailWhen(test::Failure("DROP TRIGGER", 50000, ""));
+    const TStatus status = RunSetUp("BioStar");
+    EXPECT_FALSE(status.success);
+    EXPECT_EQ(status.text, std::string(texts::kSetupError) + "\r\n" + texts::kUnknownBatchError +
+                               "\r\n" + texts::kUnknownBatchError + "\r\n");
 }
 
 }  // namespace

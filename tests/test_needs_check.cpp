@@ -2,9 +2,13 @@
 #include "links/NeedsCheck.h"
 
 #include "data/SysUtil.h"
+#include "data/TextUtil.h"
 #include "links/CommandTexts.h"
 #include "links/ReviewScript.h"
+#include "links/Selectors.h"
+#include "links/SetupCommand.h"
 #include "tests/support/ConnectedTest.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -166,6 +170,29 @@ TEST(ReviewScriptHeader, EachLineStaysAComment) {
     EXPECT_TRUE(script.text.starts_with("\xEF\xBB\xBF-- a  DROP TABLE x\r\n-- b\r\n--"))
         << script.text.substr(0, 60);
 }
+
+// Whatever runs the saved file cuts it at its own rules: a database whose name holds a line break
+// gets no file; any other name gives back, cut again, the very batches the set-up sends.
+class ReviewScriptOfAHostileName : public testing::TestWithParam<test::THostileName> {};
+
+TEST_P(ReviewScriptOfAHostileName, IsRefusedWhereTheNameHoldsALineBreak) {
+    const TLinkChoice choice{GetParam().text, 0, 0, "60"};
+    const TReviewScript script = ComposeReviewScript(choice, {}, Templates());
+    if (choice.database.find_first_of("\r\n") != std::string::npos) {
+        EXPECT_EQ(script.refusal, texts::kScriptNameHasLineBreak);
+        EXPECT_EQ(script.text, "");
+        return;
+    }
+    ASSERT_FALSE(script.refusal);
+    const std::vector<std::string> sent =
+        SetupBatches(ComposeChosenLink(choice, Templates()), choice.database, Templates());
+    const std::vector<std::string> cut = SplitScriptBatches(script.text.substr(3));
+    ASSERT_EQ(cut.size(), sent.size());
+    for (std::size_t i = 0; i < cut.size(); ++i) EXPECT_EQ(Trim(cut[i]), Trim(sent[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ReviewScriptOfAHostileName, testing::ValuesIn(test::kHostileNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace iot

@@ -10,15 +10,18 @@
 #include "data/Connection.h"
 #include "data/SysUtil.h"
 #include "data/TextUtil.h"
+#include "data/Texts.h"
 #include "links/CommandTexts.h"
 #include "links/InstalledLinks.h"
 #include "links/NeedsCheck.h"
 #include "links/RemovalCommand.h"
 #include "links/ScriptCatalogue.h"
+#include "links/Selectors.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
 #include "tests/support/EventLogGenerator.h"
 #include "tests/support/ExpectedBatches.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/RealServerFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -187,8 +190,8 @@ const TDevice kElmoSanat{"Elmosanat.dbo.ClockRecord", "Device, Card, [Date], [Ti
 ::testing::AssertionResult Install(TScriptId id, std::string_view database,
                                    std::optional<std::int32_t> interval = 60) {
     TBatchRunner runner(Conn());
-    runner.RunScriptBatches(ComposeLinkScript(id, database, interval, Templates()));
-    if (runner.ErrorLog().empty()) return ::testing::AssertionSuccess();
+    runner.RunBatches(ComposeLinkBatches(id, database, interval, Templates()));
+    if (!runner.Failed()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << ScriptName(id) << ": " << runner.ErrorLog();
 }
 
@@ -431,6 +434,22 @@ TEST_F(RealServer, ElmoSanatSetUpRestoresAMissingInsertDateDefault) {
 
 // ---- Links that share a trigger name, and links that do not --------------------------------
 
+// Every later command of the run inherits the connection's settings: the staging table's
+// ANSI_PADDING must not outlive the set-up.
+TEST_F(RealServer, ElmoSanatSetUpLeavesAnsiPaddingOn) {
+    ASSERT_TRUE(Check("SET ANSI_PADDING OFF"));
+    const bool honoured = Check("IF SESSIONPROPERTY('ANSI_PADDING') = 1 RAISERROR(N'on', 16, 1)");
+    ASSERT_TRUE(Check("SET ANSI_PADDING ON"));
+    if (!honoured) SKIP_WHERE_THE_ENGINE_DIFFERS("keeps ANSI_PADDING on whatever a SET says");
+    for (const TScriptId id : {TScriptId::qrElmosanatToMeldane, TScriptId::qrElmoSanatToQuilbet}) {
+        ASSERT_TRUE(Install(id, "Elmosanat"));
+        EXPECT_TRUE(
+            Check("IF SESSIONPROPERTY('ANSI_PADDING') <> 1 "
+                  "RAISERROR(N'ANSI_PADDING is off after the set-up', 16, 1)"))
+            << ScriptName(id);
+    }
+}
+
 TEST_F(RealServer, SupremaLinksReplaceEachOther) {
     ASSERT_TRUE(Install(TScriptId::qrBioStarToMeldane, "BioStar"));
     ASSERT_TRUE(Install(TScriptId::qrBioStarToQuilbet, "BioStar"));
@@ -669,6 +688,21 @@ TEST_F(RealServer, RemovalEmptiesTheUsersOfTheChosenDatabaseOnly) {
     EXPECT_TRUE(HasCount("Elmosanat.dbo.TB_USER", "", 2));
 }
 
+// A trigger of the device software that refuses the delete with a message of blanks leaves the
+// users where they were: that is no success.
+TEST_F(RealServer, RemovalRefusedWithABlankMessageIsAFailure) {
+    ASSERT_TRUE(Check("use [BioStar]"));
+    ASSERT_TRUE(
+        Check("CREATE TRIGGER dbo.KeepUsers ON dbo.TB_USER INSTEAD OF DELETE AS "
+              "RAISERROR(' ', 16, 1)"));
+    TBatchRunner runner(Conn());
+    const TStatus status = RunUserRemoval("BioStar", Templates(), runner);
+    EXPECT_FALSE(status.success);
+    EXPECT_EQ(status.text,
+              std::string(texts::kRemovalError) + "\r\n" + texts::kUnknownBatchError + "\r\n");
+    EXPECT_TRUE(HasCount("BioStar.dbo.TB_USER", "", 2));
+}
+
 // ---- What a link uses, checked before it is installed -----------------------------------------
 
 struct TNeedsCase {
@@ -804,6 +838,55 @@ const TListedCase kListedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, InstalledLink, ::testing::ValuesIn(kListedCases), TCaseName());
+
+// A link in a schema, or a trigger, that the device software's login named to run SQL of its own
+// once it escapes its batch or its brackets: listed, removed, and nothing of the name runs.
+class HostileNameOnServer : public RealServer,
+                            public ::testing::WithParamInterface<test::THostileName> {
+protected:
+    std::string Schema() const { return QuoteName(GetParam().text); }
+
+    void TearDown() override {
+        if (std::getenv(kIniVariable) == nullptr) return;
+        EXPECT_TRUE(Check("use [BioStar]"));
+        const std::string table = Schema() + ".TB_EVENT_LOG";
+        EXPECT_TRUE(
+            Check("IF OBJECT_ID(" + QuoteString(table) + ") IS NOT NULL DROP TABLE " + table));
+        EXPECT_TRUE(Check("IF SCHEMA_ID(" + QuoteString(GetParam().text) +
+                          ") IS NOT NULL DROP SCHEMA " + Schema()));
+        EXPECT_TRUE(Check("use [master]"));
+    }
+};
+
+TEST_P(HostileNameOnServer, AsSchemaOrTriggerIsRemovedAndNothingElseRuns) {
+    const std::string& name = GetParam().text;
+    if (name.find(']') != std::string::npos)
+        SKIP_WHERE_THE_ENGINE_DIFFERS("does not read \"]]\" inside a bracketed name as \"]\"");
+    // Each batch sent whole: these are the device software's own statements.
+    ASSERT_TRUE(Check("use [BioStar]"));
+    ASSERT_TRUE(Check("CREATE SCHEMA " + Schema()));
+    ASSERT_TRUE(Check("CREATE TABLE " + Schema() + ".TB_EVENT_LOG (nDateTime int)"));
+    ASSERT_TRUE(Check("CREATE TRIGGER " + Schema() + ".Clock_Insert ON " + Schema() +
+                      ".TB_EVENT_LOG FOR INSERT AS SET NOCOUNT ON"));
+    ASSERT_TRUE(Check("CREATE TRIGGER dbo." + QuoteName(name) +
+                      " ON dbo.TB_EVENT_LOG FOR INSERT AS SET NOCOUNT ON"));
+
+    const TDatabaseLinks listed = ListInstalledLinks("BioStar", Templates(), Conn());
+    ASSERT_EQ(listed.links.size(), 1u);
+    EXPECT_EQ(listed.links[0].schema, name);
+    TBatchRunner runner(Conn());
+    for (const TInstalledLink& link :
+         {listed.links[0], TInstalledLink{"BioStar", "dbo", "TB_EVENT_LOG", name, 0, true, ""}}) {
+        const TStatus removed = RemoveInstalledLink(link, Templates(), runner);
+        EXPECT_TRUE(removed.success) << removed.text;
+    }
+    EXPECT_TRUE(HasCount("BioStar.sys.triggers", "", 0));
+    for (const char* database : {"BioStar", "master"})
+        EXPECT_TRUE(HasCount(std::string(database) + ".sys.tables", "name = N'Canary'", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNameOnServer, ::testing::ValuesIn(test::kHostileNames),
+                         TCaseName());
 
 TEST_F(RealServer, ADatabaseThatIsNotThereIsListedAsUnreadable) {
     const TDatabaseLinks listed = ListInstalledLinks("Nowhere", Templates(), Conn());

@@ -8,11 +8,8 @@
 
 #include "data/BatchRunner.h"
 #include "data/Connection.h"
-#include "data/SysUtil.h"
 #include "links/ScriptCatalogue.h"
-#include "links/Selectors.h"
-#include "links/SetupCommand.h"
-#include "tests/support/ExpectedBatches.h"
+#include "tests/support/LinkScripts.h"
 #include "tests/support/RealServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -206,15 +203,6 @@ std::vector<std::vector<TEvent>> RandomLog(unsigned seed) {
     return ::testing::AssertionFailure() << runner.ErrorLog();
 }
 
-std::string ComposedReference(const TLink& link, std::int32_t interval) {
-    std::string sql =
-        test::ReferenceScript("links/" + std::string(ScriptName(link.script)) + ".sql");
-    ReplaceInQuerySql(sql, "1=1", DatabaseSelectorBatch(link.database));
-    if (TakesIntervalCondition(link.script))
-        ReplaceInQuerySql(sql, "2=2", IntervalCondition(interval));
-    return sql;
-}
-
 const TScriptTemplates& Templates() {
     static const TScriptTemplates templates;
     return templates;
@@ -280,10 +268,10 @@ TEST_P(LinkSameness, WritesTheRowsOfTheLinkItReplaced) {
         for (const unsigned seed : {1u, 2u, 3u}) {
             SCOPED_TRACE("interval " + std::to_string(interval) + ", seed " + std::to_string(seed));
             const auto log = RandomLog(seed * 7919u + static_cast<unsigned>(interval));
-            const std::vector<TRow> before =
-                RowsAfter(link, ComposedReference(link, interval), log);
+            const std::vector<TRow> before = RowsAfter(
+                link, test::ReferenceLinkScript(link.script, link.database, interval), log);
             const std::vector<TRow> now = RowsAfter(
-                link, ComposeLinkScript(link.script, link.database, interval, Templates()), log);
+                link, test::LinkScript(link.script, link.database, interval, Templates()), log);
             ASSERT_GT(before.size(), 6u) << "the log wrote too little to compare";
             EXPECT_EQ(Listed(now), Listed(before));
         }
@@ -306,9 +294,9 @@ TEST_F(RealServerTest, ClockReaderCodeThatIsNoIntGetsNoRowInsteadOfFailingTheIns
     for (const bool reference : {true, false}) {
         ASSERT_EQ(test::RunBatches(Conn(), test::kFreshTables), "");
         ASSERT_EQ(test::RunBatches(Conn(), kMorePersons), "");
-        ASSERT_TRUE(
-            Install(reference ? ComposedReference(clock, 60)
-                              : ComposeLinkScript(clock.script, clock.database, 60, Templates())));
+        ASSERT_TRUE(Install(reference
+                                ? test::ReferenceLinkScript(clock.script, clock.database, 60)
+                                : test::LinkScript(clock.script, clock.database, 60, Templates())));
         EXPECT_EQ(static_cast<bool>(Check(insert)), !reference);
     }
     const TQueryResult rows = Conn().Query(
@@ -342,15 +330,17 @@ class BrokenRule : public RealServerTest, public ::testing::WithParamInterface<T
 
 TEST_P(BrokenRule, IsSeenAsADifference) {
     const TLink& link = kLinks[0];
-    std::string broken = ComposeLinkScript(link.script, link.database, 60, Templates());
+    std::string broken = test::LinkScript(link.script, link.database, 60, Templates());
     const std::size_t at = broken.find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     broken.replace(at, std::string_view(GetParam().from).size(), GetParam().to);
     bool seen = false;
     for (const unsigned seed : {1u, 2u, 3u}) {
         const auto log = RandomLog(seed * 7919u + 60u);
-        seen = seen || Listed(RowsAfter(link, broken, log)) !=
-                           Listed(RowsAfter(link, ComposedReference(link, 60), log));
+        seen =
+            seen || Listed(RowsAfter(link, broken, log)) !=
+                        Listed(RowsAfter(
+                            link, test::ReferenceLinkScript(link.script, link.database, 60), log));
     }
     EXPECT_TRUE(seen);
 }

@@ -2,7 +2,11 @@
 // step, the progress it reports, and where it ends.
 #include "links/TransferCommand.h"
 
+#include "data/Texts.h"
+#include "links/CommandTexts.h"
+#include "links/Selectors.h"
 #include "tests/support/ConnectedTest.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TdsTestServer.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +73,7 @@ TEST_P(TransferWalk, SendsOneStepBatchPerPlannedStep) {
         FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, walk.stepAnswer});
     if (walk.stepFails) FServer.FailWhen(test::Failure(kStepAnswer, 547, "conflicted"));
     const TScriptTemplates templates;
-    const std::string script =
+    const std::vector<std::string> script =
         ComposeTransfer(TScriptId::Transfer_BioStar_Meldane, "BioStar", templates);
 
     std::vector<std::int64_t> told;
@@ -92,6 +96,52 @@ TEST_P(TransferWalk, SendsOneStepBatchPerPlannedStep) {
 
 INSTANTIATE_TEST_SUITE_P(Plans, TransferWalk, testing::ValuesIn(kWalks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The device database's name stays in the plan's batch, whatever it holds: the plan and each step
+// are the two batches of a transfer from any database.
+class TransferFromAHostileName : public test::TConnectedTest,
+                                 public testing::WithParamInterface<test::THostileName> {};
+
+TEST_P(TransferFromAHostileName, SendsThePlanWithTheNameWholeThenTheSteps) {
+    const std::string& name = GetParam().text;
+    FServer.AddDatabase(name);
+    FServer.AnswerWhen({kPlanAnswer, {"Step", "FromTime", "ToTime", "Events"}, kThreeSteps});
+    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, kWroteAStep});
+    const TScriptTemplates templates;
+    const TTransferOutcome outcome =
+        RunCheckedTransfer(TScriptId::Transfer_BioStar_Meldane, name, templates, FConnection);
+    EXPECT_EQ(outcome.end, TTransferEnd::Succeeded) << outcome.error;
+
+    const std::vector<std::string> plain =
+        ComposeTransfer(TScriptId::Transfer_BioStar_Meldane, "BioStar", templates);
+    std::string plan = plain[0];
+    plan.replace(0, std::string("use [BioStar]").size(), "use " + QuoteName(name));
+    const std::vector<test::TRecordedBatch> sent = FServer.Batches();
+    ASSERT_EQ(sent.size(), 5u);  // the check, the plan, three steps
+    EXPECT_EQ(sent[1].text, plan);
+    for (std::size_t i = 2; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].text, plain[1]);
+        EXPECT_EQ(sent[i].database, name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TransferFromAHostileName, testing::ValuesIn(test::kHostileNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the status area shows for a transfer that failed: the server's message, or a readable
+// line where it gave none.
+TEST(TransferFailureStatus, NamesWhatWentWrong) {
+    TTransferOutcome failed;
+    failed.error = "Timeout expired";
+    EXPECT_EQ(TransferFailure(failed).text,
+              std::string(texts::kTransferError) + "\r\nTimeout expired");
+    failed.error = "  ";
+    EXPECT_EQ(TransferFailure(failed).text,
+              std::string(texts::kTransferError) + "\r\n" + texts::kUnknownBatchError);
+    failed.missing = TStatus{false, "missing"};
+    EXPECT_EQ(TransferFailure(failed).text, "missing");
+    EXPECT_FALSE(TransferFailure(failed).success);
+}
 
 }  // namespace
 }  // namespace iot

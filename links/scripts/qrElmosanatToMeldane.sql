@@ -24,7 +24,9 @@ IF EXISTS (SELECT * FROM sys.columns
 ALTER TABLE [dbo].[ClockRecord]
     ADD CONSTRAINT [DF_ClockRecord_InsertDate] DEFAULT (getdate()) FOR [InsertDate]
 GO
-SET ANSI_PADDING OFF
+-- Padding back on, as every ODBC connection starts: each later command of the run inherits
+-- it, and data changes through indexed views or computed columns are refused without it.
+SET ANSI_PADDING ON
 GO
 IF OBJECT_ID(N'[dbo].[Eml_Insert]', N'TR') IS NOT NULL
 DROP TRIGGER [dbo].[Eml_Insert]

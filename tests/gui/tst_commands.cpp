@@ -2,6 +2,7 @@
 #include "app/Main.h"
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
+#include "data/Texts.h"
 #include "links/CommandTexts.h"
 #include "links/NeedsCheck.h"
 #include "links/SetupCommand.h"
@@ -56,9 +57,9 @@ const iot::TScriptTemplates& Templates() {
 }
 
 // What a set-up sends for a link that the check finds complete.
-std::vector<std::string> CheckThenLink(TScriptId script, const std::string& composed) {
+std::vector<std::string> CheckThenLink(TScriptId script, const std::vector<std::string>& composed) {
     std::vector<std::string> batches{iot::NeedsCheckOf(script, "BioStar", Templates())};
-    for (std::string& batch : iot::SplitScriptBatches(composed)) batches.push_back(batch);
+    batches.insert(batches.end(), composed.begin(), composed.end());
     return batches;
 }
 
@@ -208,7 +209,7 @@ private slots:
         if (script) {
             QCOMPARE(Texts(FServer->Batches()),
                      CheckThenLink(*script,
-                                   iot::ComposeLinkScript(*script, "BioStar", 75, Templates())));
+                                   iot::ComposeLinkBatches(*script, "BioStar", 75, Templates())));
             ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
         } else {
             QVERIFY(FServer->Batches().empty());
@@ -233,8 +234,8 @@ private slots:
         RunSetup();
         const auto expected =
             CheckThenLink(TScriptId::qrToosunToQuilbetBoofe,
-                          iot::ComposeLinkScript(TScriptId::qrToosunToQuilbetBoofe, "BioStar",
-                                                 std::nullopt, Templates()));
+                          iot::ComposeLinkBatches(TScriptId::qrToosunToQuilbetBoofe, "BioStar",
+                                                  std::nullopt, Templates()));
         QCOMPARE(Texts(FServer->Batches()), expected);
         for (const auto& batch : expected) QVERIFY(batch.find("DateDiff(ss") == std::string::npos);
         ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
@@ -383,6 +384,18 @@ private slots:
         }
     }
 
+    // A trigger of the device software may refuse the delete with a message of blanks: the
+    // users are still there, and the status area must not say otherwise.
+    void removalRefusedWithABlankMessageIsPink() {
+        FServer->FailWhen(Failure("Delete From TB_USER", 50000, " ", {}, 1));
+        Choose(0, 0, 0, "60");
+        RunRemoval();
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 (QStringList{Utf8(texts::kRemovalError), Utf8(iot::texts::kUnknownBatchError),
+                              QString()}));
+    }
+
     // ---- transfer of stored events
 
     void transferOnlyForBioStarAndSuprema_data() {
@@ -430,7 +443,7 @@ private slots:
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         WaitForTransfer();
         const std::vector<std::string> composed =
-            iot::SplitScriptBatches(iot::ComposeTransfer(script, "BioStar", Templates()));
+            iot::ComposeTransfer(script, "BioStar", Templates());
         QCOMPARE(composed.size(), std::size_t(2));
         QVERIFY(composed[0].starts_with("use [BioStar] \r\n"));
         // The read-only check of what the transfer uses comes first, then the plan and its steps.
@@ -446,17 +459,24 @@ private slots:
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_success"));
     }
 
-    void transferFailureIsRed_data() {
+    // The label turns red and the status area, as after a failed set-up, says why.
+    void transferFailureIsRedAndSaysWhy_data() {
         QTest::addColumn<int>("statementsBefore");
-        QTest::newRow("first statement") << 0;
-        QTest::newRow("part-way") << 3;
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString conflict =
+            QStringLiteral("The INSERT statement conflicted with a constraint.");
+        QTest::newRow("first statement") << 0 << conflict << conflict;
+        QTest::newRow("part-way") << 3 << conflict << conflict;
+        QTest::newRow("blank message") << 0 << " " << Utf8(iot::texts::kUnknownBatchError);
     }
 
-    void transferFailureIsRed() {
+    void transferFailureIsRedAndSaysWhy() {
         QFETCH(int, statementsBefore);
-        FServer->FailWhen(Failure(kTransferReads, 547,
-                                  "The INSERT statement conflicted with a constraint.", {},
-                                  statementsBefore));
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        FServer->FailWhen(
+            Failure(kTransferReads, 547, message.toStdString(), {}, statementsBefore));
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         const auto states = WaitForTransfer();
@@ -464,9 +484,24 @@ private slots:
         QVERIFY(!states.sawGreen);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
-        // No details, and the status area of the other commands is not touched.
-        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
-        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_failure"));
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
+        QCOMPARE(ShownLines(FWindow->lbMessage), (QStringList{Utf8(texts::kTransferError), shown}));
+        if (statementsBefore == 0 && message == shown)
+            iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_failure"));
+    }
+
+    void transferThatLosesItsConnectionSaysSo() {
+        AnswerPlanAndSteps();
+        FServer->DropConnectionAfterBatches(2);  // the check and the plan are answered
+        Choose(0, 0, 0, "60");
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        QVERIFY(!WaitForTransfer().sawGreen);
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
+        const QStringList lines = ShownLines(FWindow->lbMessage);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], Utf8(texts::kTransferError));
+        QVERIFY(!lines[1].trimmed().isEmpty());
     }
 
     void transferWithAMissingTableDoesNotStart() {
@@ -497,6 +532,9 @@ private slots:
         QVERIFY(!states.sawGreen);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferError));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 (QStringList{Utf8(texts::kTransferError),
+                              "The INSERT statement conflicted with a constraint."}));
     }
 
     void transferKeepsTheWindowResponsive() {

@@ -199,6 +199,26 @@ private slots:
         iot::test::SaveScreenshot(links, QStringLiteral("links_removal_failure"));
     }
 
+    // A schema the device software's login created, named to end the drop's batch and run the
+    // rest as a batch of its own: the drop goes out whole, and nothing else is sent.
+    void removingALinkOfAHostileSchemaSendsOneWholeBatch() {
+        const std::string schema = "s\nGO\nDROP DATABASE Meldane --";
+        FServer->AnswerWhen(Triggers("BioStar", {{"TB_EVENT_LOG", schema, "Clock_Insert", "0", "1",
+                                                  "2026-03-01 08:00:00"}}));
+        TFrmLinks* links = OpenLinks();
+        SelectLink(links, 0, 0);
+        FServer->ClearBatches();
+        FAnswerer->Click(Utf8(texts::kButtonYes));
+        QTest::mouseClick(links->BitBtnRemove, Qt::LeftButton);
+        const auto batches = FServer->Batches();
+        QCOMPARE(batches.front().text,
+                 "use [BioStar] \r\n\r\nDROP TRIGGER [" + schema + "].[Clock_Insert]");
+        QCOMPARE(CountContaining(batches, "DROP DATABASE"), 1);
+        QCOMPARE(CountContaining(batches, "sys.triggers"), 5);  // the list read again, no more
+        QCOMPARE(batches.size(), std::size_t(6));
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+    }
+
     void savedScriptHoldsWhatTheSetUpSends_data() {
         QTest::addColumn<int>("database");
         QTest::addColumn<int>("target");
