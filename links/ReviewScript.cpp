@@ -1,5 +1,7 @@
 #include "ReviewScript.h"
 
+#include "PersonIndex.h"
+
 #include "data/TextUtil.h"
 
 #include <algorithm>
@@ -17,12 +19,15 @@ std::string CommentLine(std::string_view text) {
 }  // namespace
 
 TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<std::string>& header,
-                                  const TScriptTemplates& templates) {
+                                  const TScriptTemplates& templates, bool withPersonIndex) {
     const TChosenLink link = ComposeChosenLink(choice, templates);
     if (link.refusal) return {link.refusal, {}, {}};
     std::string text(kUtf8Bom);
     for (const std::string& line : header) text += CommentLine(line);
-    for (const std::string& batch : SetupBatches(link, choice.database, templates)) {
+    std::vector<std::string> batches = SetupBatches(link, choice.database, templates);
+    const auto table = AttendanceTableOf(link.script, choice.database);
+    if (withPersonIndex && table) batches.push_back(PersonIndexCreation(*table, templates));
+    for (const std::string& batch : batches) {
         // Cut again at its "GO" lines, the file gives back the very batches that were sent.
         text += batch.ends_with("\n") ? batch : batch + "\r\n";
         text += "GO\r\n";

@@ -18,8 +18,10 @@ struct TReviewScript {
 
 // UTF-8 (with its byte order mark, for the tools that guess otherwise), CR LF line ends: the
 // header lines as comments, then every batch the set-up would send, each followed by a "GO"
-// line. Composing reads nothing and changes nothing, on the server or in the settings.
+// line; `withPersonIndex` adds the making of the program's index on the product table that the
+// link reads, where it reads one. Composing reads nothing and changes nothing, on the server or in
+// the settings.
 TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<std::string>& header,
-                                  const TScriptTemplates& templates);
+                                  const TScriptTemplates& templates, bool withPersonIndex = false);
 
 }  // namespace iot

@@ -2,6 +2,7 @@
 
 #include "IoSettings.h"
 #include "NeedsCheck.h"
+#include "PersonIndex.h"
 #include "Selectors.h"
 
 #include "CommandTexts.h"
@@ -22,6 +23,16 @@ std::string StoredInterval(const std::string& typed) {
 }
 
 TStatus Failure(std::string text) { return {false, std::move(text)}; }
+
+// The link works either way; without an index its every punch reads the whole table, which a
+// site with years of attendance pays for on each card.
+void AddIndexNote(TStatus& installed, TScriptId script, std::string_view database,
+                  const TScriptTemplates& templates, TConnection& connection) {
+    const auto table = AttendanceTableOf(script, database);
+    if (!table) return;
+    if (const auto note = UnservedNote(ReadPersonIndex(*table, templates, connection)))
+        installed.text += "\r\n" + *note;
+}
 
 }  // namespace
 
@@ -50,6 +61,8 @@ std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view 
                                       const TScriptTemplates& templates) {
     std::vector<std::string> batches{NeedsCheckOf(link.script, database, templates)};
     for (std::string& batch : SplitScriptBatches(link.sql)) batches.push_back(std::move(batch));
+    if (const auto table = AttendanceTableOf(link.script, database))
+        batches.push_back(PersonIndexRead(*table, templates));
     return batches;
 }
 
@@ -67,10 +80,13 @@ TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
                        {texts::kSetupMissing, texts::kSetupError});
         if (!needs.success) return needs;
         runner.RunScriptBatches(link.sql);
+        TStatus installed = StatusOfRun(runner.ErrorLog(), texts::kSetupDone, texts::kSetupError);
+        if (installed.success)
+            AddIndexNote(installed, link.script, choice.database, templates, runner.Connection());
+        return installed;
     } catch (const std::exception&) {
         return Failure(texts::kSetupError);
     }
-    return StatusOfRun(runner.ErrorLog(), texts::kSetupDone, texts::kSetupError);
 }
 
 }  // namespace iot
