@@ -20,6 +20,7 @@ constexpr std::string_view kCreateIndex = "CREATE NONCLUSTERED INDEX [";
 std::string WithTableNames(TScriptId id, const TAttendanceTable& table,
                            const TScriptTemplates& templates) {
     std::string sql = templates.Template(id);
+    ReplaceInQuerySql(sql, "6=6", QuoteString(table.personColumn));
     ReplaceInQuerySql(sql, "5=5", QuoteName(table.personColumn));
     ReplaceInQuerySql(sql, "4=4", QuoteName(table.table));
     ReplaceInQuerySql(sql, "3=3", QuoteString("[dbo]." + QuoteName(table.table)));

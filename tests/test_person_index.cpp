@@ -90,19 +90,20 @@ TEST(PersonIndexScripts, MakeAndDropTheProgramsOwnIndexOnly) {
               test::ExpectedBatches("person_index_SMS"));
     for (const TScriptId id : {TScriptId::qrCreatePersonIndex, TScriptId::qrDropPersonIndex}) {
         const std::string& text = Templates().Template(id);
-        EXPECT_EQ(Count(text, "IX_IOTorvisk_PersonDate"), 2u) << ScriptName(id);
+        EXPECT_EQ(Count(text, "[IX_IOTorvisk_PersonDate]"), 1u) << ScriptName(id);
     }
 }
 
 // Whatever the database's name holds, it stays inside its brackets: the selector is replaced
 // last, so no placeholder in the name is filled.
 TEST(PersonIndexScripts, TheDatabaseCannotChangeWhatTheyDo) {
-    const TAttendanceTable hostile{"x] DROP DATABASE y -- 3=3 4=4 5=5", "tbl_IO", "Member_Ref"};
+    const TAttendanceTable hostile{"x] DROP DATABASE y -- 3=3 4=4 5=5 6=6", "tbl_IO", "Member_Ref"};
     for (const std::string& sql :
          {PersonIndexCreation(hostile, Templates()), PersonIndexRemoval(hostile, Templates())}) {
-        EXPECT_TRUE(sql.starts_with("use [x]] DROP DATABASE y -- 3=3 4=4 5=5] \r\n")) << sql;
-        EXPECT_EQ(Count(sql, "3=3"), 1u) << sql;
-        EXPECT_EQ(Count(sql, "N'[dbo].[tbl_IO]'"), 1u) << sql;
+        EXPECT_TRUE(sql.starts_with("use [x]] DROP DATABASE y -- 3=3 4=4 5=5 6=6] \r\n")) << sql;
+        for (const char* placeholder : {"3=3", "4=4", "5=5", "6=6"})
+            EXPECT_EQ(Count(sql, placeholder), 1u) << sql;
+        EXPECT_EQ(Count(sql, " ON [dbo].[tbl_IO]"), 1u) << sql;
     }
 }
 
