@@ -42,8 +42,8 @@ struct TLinkReads {
     const char* person;
 };
 
-// Every link that reads attendance rows names the table it reads and finds the person's rows by
-// the person column and the date; the buffet reads none.
+// Every link that reads attendance rows reads the table named here, for the persons of a date by
+// the person column; the buffet reads none.
 TEST(AttendanceTable, IsTheTableEachLinkReadsByPersonAndDate) {
     const TLinkReads cases[] = {
         {TScriptId::qrBioStarToMeldane, "Meldane.dbo.tbl_IO", "Member_Ref"},
@@ -63,8 +63,10 @@ TEST(AttendanceTable, IsTheTableEachLinkReadsByPersonAndDate) {
         EXPECT_EQ(FullName(*table), *c.table);
         EXPECT_EQ(table->personColumn, c.person);
         const std::string& text = Templates().Template(c.script);
-        EXPECT_TRUE(Mentions(text, table->table)) << ScriptName(c.script);
-        EXPECT_TRUE(Mentions(text, table->personColumn + " = @\\w+ AND xDate = @\\w+"))
+        const std::string from = table->database == "Dev" ? "" : table->database + "\\.dbo\\.";
+        EXPECT_TRUE(Mentions(text, "FROM " + from + table->table +
+                                       "\\s+WHERE xDate = @Date\\s+AND " + table->personColumn +
+                                       " IN"))
             << ScriptName(c.script);
     }
 }
