@@ -61,6 +61,27 @@ inline constexpr const char kButtonClose[] = "بستن";
 inline constexpr const char kConfirmLinkRemoval[] = "ارتباط %1 حذف شود؟";
 inline constexpr const char kSaveScriptTitle[] = "ذخيره اسکريپت تنظيم";
 inline constexpr const char kSqlFiles[] = "اسکريپت SQL (*.sql)";
+// The product tables the links read for every punch, and the program's own index on them.
+inline constexpr const char kIndexPanel[] = "ايندکس جدول هاي تردد Torvisk";
+inline constexpr const char kColumnAttendanceTable[] = "جدول تردد";
+inline constexpr const char kColumnRows[] = "تعداد رکورد";
+inline constexpr const char kColumnPersonIndex[] = "ايندکس ستون فرد";
+inline constexpr const char kNoPersonIndex[] = "ندارد: هر کارت زدن کل جدول را مي خواند";
+inline constexpr const char kAttendanceTableMissing[] = "اين جدول وجود ندارد";
+inline constexpr const char kAttendanceTableUnreadable[] = "امکان خواندن اين جدول وجود ندارد";
+inline constexpr const char kNoAttendanceTables[] = "ارتباطي که جدول تردد بخواند وجود ندارد";
+inline constexpr const char kButtonCreateIndex[] = "ساختن ايندکس";
+inline constexpr const char kButtonDropIndex[] = "حذف ايندکس";
+inline constexpr const char kIndexInScript[] = "ساختن ايندکس در اسکريپت ذخيره شده";
+// %1 the index, %2 the person column, %3 the table's full name, %4 its rows.
+inline constexpr const char kConfirmIndexCreation[] =
+    "ايندکس %1 بر ستون هاي %2 و xDate جدول %3 ساخته شود؟\n"
+    "اين کار بانک اطلاعاتي Torvisk را تغيير مي دهد و بر جدولي با %4 رکورد ممکن است مدتي طول "
+    "بکشد؛ تا پايان آن ثبت ترددها منتظر مي ماند.";
+// %1 the index, %2 the table's full name.
+inline constexpr const char kConfirmIndexRemoval[] =
+    "ايندکس %1 از جدول %2 حذف شود؟\n"
+    "اين کار بانک اطلاعاتي Torvisk را تغيير مي دهد و پس از آن هر کارت زدن کل جدول را مي خواند.";
 // The header of a saved script names the date after the window's own choices.
 inline constexpr const char kScriptDate[] = "تاريخ :";
 // %1 is the file's path.

@@ -19,7 +19,7 @@ namespace iot::app {
 namespace {
 
 constexpr int kClientWidth = 620;
-constexpr int kClientHeight = 380;
+constexpr int kClientHeight = 540;
 constexpr int kLinkRole = Qt::UserRole;
 
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -59,6 +59,11 @@ void TFrmLinks::CreateControls() {
             [this] { BitBtnRemove->setEnabled(SelectedLink() != nullptr); });
     layout->addWidget(tvLinks, 1);
 
+    GroupBoxIndexes = new TProductIndexPanel(FTemplates, FRunner.Connection(), this);
+    GroupBoxIndexes->setFixedHeight(150);
+    connect(GroupBoxIndexes, &TProductIndexPanel::Reported, this, &TFrmLinks::ShowStatus);
+    layout->addWidget(GroupBoxIndexes);
+
     Shape_Status = Named(new TShape(kCream, this), "Shape_Status");
     Shape_Status->setFixedHeight(48);
     auto* statusLayout = new QHBoxLayout(Shape_Status);
@@ -97,12 +102,12 @@ void TFrmLinks::Refresh() {
     FLinks.clear();
     std::vector<std::string> databases;
     for (const QString& database : FInput.databases) databases.push_back(database.toStdString());
-    for (const TDatabaseLinks& listed :
-         ListInstalledLinks(databases, FTemplates, FRunner.Connection())) {
-        AddDatabase(listed);
-    }
+    const std::vector<TDatabaseLinks> listing =
+        ListInstalledLinks(databases, FTemplates, FRunner.Connection());
+    for (const TDatabaseLinks& listed : listing) AddDatabase(listed);
     tvLinks->expandAll();
     BitBtnRemove->setEnabled(false);
+    GroupBoxIndexes->Refresh(AttendanceTablesRead(listing, FInput.choice, FTemplates));
 }
 
 void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
@@ -159,7 +164,8 @@ void TFrmLinks::BitBtnSaveClick() {
     std::vector<std::string> header = FInput.header;
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     header.push_back((FromUtf8(texts::kScriptDate) + " " + now).toStdString());
-    const TReviewScript script = ComposeReviewScript(FInput.choice, header, FTemplates);
+    const TReviewScript script =
+        ComposeReviewScript(FInput.choice, header, FTemplates, GroupBoxIndexes->IndexInScript());
     if (script.refusal) {
         ShowStatus({false, *script.refusal});
         return;

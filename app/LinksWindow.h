@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "app/ProductIndexPanel.h"
 #include "data/BatchRunner.h"
 #include "links/InstalledLinks.h"
 #include "links/ScriptCatalogue.h"
@@ -27,7 +28,8 @@ struct TLinksWindowInput {
 };
 
 // The link triggers installed in every device database of the list, each removable after a
-// confirmation, and the set-up's script of the current choice saved for review. It runs its
+// confirmation, the indexes of the product tables they read, and the set-up's script of the
+// current choice saved for review. It runs its
 // batches on the main window's connection; the main window takes no input while it is open.
 class TFrmLinks : public QDialog {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
               QWidget* parent);
 
     QTreeWidget* tvLinks;
+    TProductIndexPanel* GroupBoxIndexes;
     TShape* Shape_Status;
     QLabel* lbStatus;
     QPushButton* BitBtnRemove;

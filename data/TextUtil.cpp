@@ -106,6 +106,23 @@ std::string UpperAscii(std::string_view text) {
     return upper;
 }
 
+std::string WithArguments(std::string_view text,
+                          std::initializer_list<std::string_view> arguments) {
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool numbered = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' &&
+                              text[i + 1] <= '9' &&
+                              static_cast<std::size_t>(text[i + 1] - '1') < arguments.size();
+        if (!numbered) {
+            filled += text[i];
+            continue;
+        }
+        filled += arguments.begin()[text[i + 1] - '1'];
+        ++i;
+    }
+    return filled;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
         const auto decoded = DecodeUtf8(bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ std::string UpperAscii(std::string_view text);
 inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return UpperAscii(a) == UpperAscii(b);
 }
+
+// `text` with "%1" to "%9" replaced by the arguments in their order; a number without an argument
+// stays as it is, and an argument's own "%n" is not replaced again.
+std::string WithArguments(std::string_view text, std::initializer_list<std::string_view> arguments);
 
 // What begins a text file that says it is UTF-8.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";

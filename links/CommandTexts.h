@@ -40,5 +40,15 @@ inline constexpr const char kScriptNameHasLineBreak[] =
 // The removal of one installed link; the link's full name follows the text of success.
 inline constexpr const char kLinkRemoved[] = "ارتباط حذف شد:";
 inline constexpr const char kLinkRemovalError[] = "خطا در حذف ارتباط";
+// Beside the set-up's success, for a product table that no index serves: %1 the table's full
+// name, %2 the person column, %3 its rows.
+inline constexpr const char kSetupUnservedTable[] =
+    "هر کارت زدن کل %3 رکورد جدول %1 را مي خواند، چون ايندکسي بر ستون %2 ندارد. پنجره "
+    "«ارتباط هاي نصب شده» مي تواند اين ايندکس را بسازد.";
+// The program's own index on a product table; its full name follows the text of success.
+inline constexpr const char kIndexCreated[] = "ايندکس ساخته شد:";
+inline constexpr const char kIndexCreationError[] = "خطا در ساختن ايندکس";
+inline constexpr const char kIndexDropped[] = "ايندکس حذف شد:";
+inline constexpr const char kIndexDropError[] = "خطا در حذف ايندکس";
 
 }  // namespace iot::texts

@@ -15,17 +15,6 @@ namespace {
 
 constexpr std::string_view kCreateTrigger = "CREATE TRIGGER [dbo].[";
 
-// The listing names the database in several places; a name that itself holds the placeholder
-// must not be replaced again, so the search goes on after each replacement.
-std::string WithEveryPlaceholder(std::string sql, std::string_view placeholder,
-                                 std::string_view replacement) {
-    for (std::size_t at = sql.find(placeholder); at != std::string::npos;
-         at = sql.find(placeholder, at + replacement.size())) {
-        sql.replace(at, placeholder.size(), replacement);
-    }
-    return sql;
-}
-
 std::optional<int> TargetOf(const TRow& row) {
     const std::string target = TextAt(row, 3);
     if (target.size() != 1 || target[0] < '0' || target[0] > '2') return std::nullopt;
@@ -105,6 +94,20 @@ TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& 
     }
     return StatusOfRun(runner, std::string(texts::kLinkRemoved) + " " + FullName(link),
                        texts::kLinkRemovalError);
+}
+
+std::optional<TScriptId> LinkScriptOf(const TInstalledLink& link,
+                                      const TScriptTemplates& templates) {
+    if (!link.target) return std::nullopt;
+    const std::string creation = UpperAscii(std::string(kCreateTrigger) + link.trigger + "] ON [" +
+                                            link.schema + "].[" + link.table + "]");
+    for (std::size_t i = 0; i < kScriptCount; ++i) {
+        const auto id = static_cast<TScriptId>(i);
+        const TScriptFacts& facts = FactsOf(id);
+        if (facts.role != TScriptRole::kLink || facts.target != *link.target) continue;
+        if (UpperAscii(templates.Template(id)).find(creation) != std::string::npos) return id;
+    }
+    return std::nullopt;
 }
 
 std::string FullName(const TInstalledLink& link) {

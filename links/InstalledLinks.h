@@ -48,6 +48,11 @@ std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& d
 TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
                             TBatchRunner& runner);
 
+// The link script that creates a trigger of that name on that table and writes to the link's
+// product; none when no script does or the product cannot be told from the trigger's text.
+std::optional<TScriptId> LinkScriptOf(const TInstalledLink& link,
+                                      const TScriptTemplates& templates);
+
 // "BioStar.dbo.Clock_Insert": the name the user reads.
 std::string FullName(const TInstalledLink& link);
 

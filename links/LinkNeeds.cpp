@@ -46,27 +46,59 @@ constexpr TTableUse kBuffetIo{kSchool, "Ans_BoofeIO",
 
 constexpr const char* kFunctions[] = {"str_GetShortTime", "Str_MiladiToShamsiStr"};
 
-// Each link and transfer: the tables it uses, and the product database whose two functions it
-// calls (none for the Clock 6000 link, which builds its short time itself, nor for Elm-o-Sanat,
-// whose staging rows carry their date and time).
+// The attendance table a link reads for each punch, with the column that names the person.
+struct TAttendanceUse {
+    const TTableUse* table;
+    const char* personColumn;
+};
+
+constexpr TAttendanceUse kSmsPunches{&kSmsIo, "Member_Ref"};
+constexpr TAttendanceUse kLocalPunches{&kLocalIo, "Member_Ref"};
+constexpr TAttendanceUse kSchoolPunches{&kSchoolIo, "Student_Ref"};
+// The buffet link writes a row for every punch and reads none; a transfer reads its table once.
+constexpr TAttendanceUse kNoPunchRead{nullptr, nullptr};
+
+// Each link and transfer: the tables it uses, the product database whose two functions it calls
+// (none for the Clock 6000 link, which builds its short time itself, nor for Elm-o-Sanat, whose
+// staging rows carry their date and time), and the attendance table each punch reads.
 struct TScriptUse {
     TScriptId script;
     std::array<const TTableUse*, 4> tables;
     const char* functionsOf;
+    TAttendanceUse punches;
 };
 
 const TScriptUse kUses[] = {
-    {TScriptId::qrBioStarToMeldane, {&kEventLog, &kMembers, &kSmsIo}, kSms},
-    {TScriptId::qrToosunToMeldane, {&kToosunLogs, &kMembers, &kSmsIo}, kSms},
-    {TScriptId::qrClockToTorvisk, {&kClockRecords, &kLocalMembers, &kLocalIo}, nullptr},
-    {TScriptId::qrElmosanatToMeldane, {&kStaging, &kMembers, &kSmsIo}, nullptr},
-    {TScriptId::qrBioStarToQuilbet, {&kEventLog, &kStudents, &kSchoolIo}, kSchool},
-    {TScriptId::qrToosunToQuilbet, {&kToosunLogs, &kEnrolled, &kSchoolIo}, kSchool},
-    {TScriptId::qrElmoSanatToQuilbet, {&kStaging, &kEnrolled, &kSchoolIo}, nullptr},
-    {TScriptId::qrToosunToQuilbetBoofe, {&kToosunLogs, &kEnrolled, &kBuffetIo}, kSchool},
-    {TScriptId::Transfer_BioStar_Meldane, {&kEventLog, &kMembers, &kSmsIo}, kSms},
-    {TScriptId::Transfer_BioStar_Quilbet, {&kEventLog, &kActiveStudents, &kSchoolIo}, kSchool},
+    {TScriptId::qrBioStarToMeldane, {&kEventLog, &kMembers, &kSmsIo}, kSms, kSmsPunches},
+    {TScriptId::qrToosunToMeldane, {&kToosunLogs, &kMembers, &kSmsIo}, kSms, kSmsPunches},
+    {TScriptId::qrClockToTorvisk,
+     {&kClockRecords, &kLocalMembers, &kLocalIo},
+     nullptr,
+     kLocalPunches},
+    {TScriptId::qrElmosanatToMeldane, {&kStaging, &kMembers, &kSmsIo}, nullptr, kSmsPunches},
+    {TScriptId::qrBioStarToQuilbet, {&kEventLog, &kStudents, &kSchoolIo}, kSchool, kSchoolPunches},
+    {TScriptId::qrToosunToQuilbet, {&kToosunLogs, &kEnrolled, &kSchoolIo}, kSchool, kSchoolPunches},
+    {TScriptId::qrElmoSanatToQuilbet, {&kStaging, &kEnrolled, &kSchoolIo}, nullptr, kSchoolPunches},
+    {TScriptId::qrToosunToQuilbetBoofe,
+     {&kToosunLogs, &kEnrolled, &kBuffetIo},
+     kSchool,
+     kNoPunchRead},
+    {TScriptId::Transfer_BioStar_Meldane, {&kEventLog, &kMembers, &kSmsIo}, kSms, kNoPunchRead},
+    {TScriptId::Transfer_BioStar_Quilbet,
+     {&kEventLog, &kActiveStudents, &kSchoolIo},
+     kSchool,
+     kNoPunchRead},
 };
+
+const TScriptUse* UseOf(TScriptId id) {
+    const auto* use = std::find_if(std::begin(kUses), std::end(kUses),
+                                   [id](const TScriptUse& u) { return u.script == id; });
+    return use == std::end(kUses) ? nullptr : use;
+}
+
+std::string InDatabase(const char* database, std::string_view deviceDatabase) {
+    return *database ? std::string(database) : std::string(deviceDatabase);
+}
 
 class TNeedList {
 public:
@@ -98,9 +130,7 @@ public:
     }
 
 private:
-    std::string Resolved(const char* database) const {
-        return *database ? std::string(database) : FDevice;
-    }
+    std::string Resolved(const char* database) const { return InDatabase(database, FDevice); }
 
     std::string FDevice;
     std::vector<TNeed> FDatabases;
@@ -110,9 +140,8 @@ private:
 }  // namespace
 
 std::vector<TNeed> NeedsOf(TScriptId id, std::string_view deviceDatabase) {
-    const auto* use = std::find_if(std::begin(kUses), std::end(kUses),
-                                   [id](const TScriptUse& u) { return u.script == id; });
-    if (use == std::end(kUses)) return {};
+    const TScriptUse* use = UseOf(id);
+    if (!use) return {};
     TNeedList list(deviceDatabase);
     list.AddDatabase(kDevice);
     for (const TTableUse* table : use->tables) {
@@ -131,6 +160,18 @@ std::string FullName(const TNeed& need) {
     if (need.kind == TNeedKind::kDatabase) return need.database;
     const std::string object = need.database + ".dbo." + need.object;
     return need.kind == TNeedKind::kColumn ? object + "." + need.column : object;
+}
+
+std::optional<TAttendanceTable> AttendanceTableOf(TScriptId id, std::string_view deviceDatabase) {
+    const TScriptUse* use = UseOf(id);
+    if (!use || !use->punches.table) return std::nullopt;
+    const TTableUse& table = *use->punches.table;
+    return TAttendanceTable{InDatabase(table.database, deviceDatabase), table.table,
+                            use->punches.personColumn};
+}
+
+std::string FullName(const TAttendanceTable& table) {
+    return table.database + ".dbo." + table.table;
 }
 
 }  // namespace iot

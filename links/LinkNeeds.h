@@ -2,6 +2,7 @@
 
 #include "ScriptCatalogue.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,20 @@ std::vector<TNeed> NeedsOf(TScriptId id, std::string_view deviceDatabase);
 
 // "Meldane", "Meldane.dbo.tbl_IO", "Meldane.dbo.tbl_IO.xTime": the name the user reads.
 std::string FullName(const TNeed& need);
+
+// The product's attendance table that a link reads for every punch, the person's rows of one date
+// found by `personColumn` and `xDate`.
+struct TAttendanceTable {
+    std::string database;
+    std::string table;
+    std::string personColumn;
+};
+
+// The table that link `id` reads when it runs in `deviceDatabase`; none for a link that reads no
+// attendance rows (the buffet) and for a script that is no link.
+std::optional<TAttendanceTable> AttendanceTableOf(TScriptId id, std::string_view deviceDatabase);
+
+// "Meldane.dbo.tbl_IO".
+std::string FullName(const TAttendanceTable& table);
 
 }  // namespace iot

@@ -1,6 +1,7 @@
 #include "ReviewScript.h"
 
 #include "CommandTexts.h"
+#include "PersonIndex.h"
 
 #include "data/TextUtil.h"
 
@@ -19,7 +20,7 @@ std::string CommentLine(std::string_view text) {
 }  // namespace
 
 TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<std::string>& header,
-                                  const TScriptTemplates& templates) {
+                                  const TScriptTemplates& templates, bool withPersonIndex) {
     // The program sends every batch whole; a tool that runs the file cuts it at its own rules.
     if (choice.database.find_first_of("\r\n") != std::string::npos)
         return {texts::kScriptNameHasLineBreak, {}, {}};
@@ -27,7 +28,10 @@ TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<s
     if (link.refusal) return {link.refusal, {}, {}};
     std::string text(kUtf8Bom);
     for (const std::string& line : header) text += CommentLine(line);
-    for (const std::string& batch : SetupBatches(link, choice.database, templates)) {
+    std::vector<std::string> batches = SetupBatches(link, choice.database, templates);
+    const auto table = AttendanceTableOf(link.script, choice.database);
+    if (withPersonIndex && table) batches.push_back(PersonIndexCreation(*table, templates));
+    for (const std::string& batch : batches) {
         // Cut again at its "GO" lines, the file gives back the very batches that were sent.
         text += batch.ends_with("\n") ? batch : batch + "\r\n";
         text += "GO\r\n";

@@ -18,9 +18,11 @@ struct TReviewScript {
 
 // UTF-8 (with its byte order mark, for the tools that guess otherwise), CR LF line ends: the
 // header lines as comments, then every batch the set-up would send, each followed by a "GO"
-// line. Composing reads nothing and changes nothing, on the server or in the settings. A device
-// database whose name holds a line break is refused: the tool that runs the file might cut there.
+// line; `withPersonIndex` adds the making of the program's index on the product table that the
+// link reads, where it reads one. Composing reads nothing and changes nothing, on the server or in
+// the settings. A device database whose name holds a line break is refused: the tool that runs
+// the file might cut there.
 TReviewScript ComposeReviewScript(const TLinkChoice& choice, const std::vector<std::string>& header,
-                                  const TScriptTemplates& templates);
+                                  const TScriptTemplates& templates, bool withPersonIndex = false);
 
 }  // namespace iot

@@ -20,4 +20,7 @@
     X(qrDelUserInBioStar, kRemoval, -1, -1, false)      \
     X(qrMissingObjects, kQuery, -1, -1, false)          \
     X(qrInstalledLinks, kQuery, -1, -1, false)          \
-    X(qrDropLink, kQuery, -1, -1, false)
+    X(qrDropLink, kQuery, -1, -1, false)                \
+    X(qrPersonIndex, kQuery, -1, -1, false)             \
+    X(qrCreatePersonIndex, kQuery, -1, -1, false)       \
+    X(qrDropPersonIndex, kQuery, -1, -1, false)

@@ -28,6 +28,15 @@ std::string DatabaseSelectorLine(std::string_view database) {
     return "use " + QuoteName(database) + " \r\n";
 }
 
+std::string WithEveryPlaceholder(std::string sql, std::string_view placeholder,
+                                 std::string_view replacement) {
+    for (std::size_t at = sql.find(placeholder); at != std::string::npos;
+         at = sql.find(placeholder, at + replacement.size())) {
+        sql.replace(at, placeholder.size(), replacement);
+    }
+    return sql;
+}
+
 std::string IntervalCondition(std::int32_t seconds) {
     return "((DateDiff(ss,@LastTime,@Time) >= " + std::to_string(seconds) +
            ") OR (ISNULL(@LastTime,'0')='0') ) ";

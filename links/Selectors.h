@@ -22,6 +22,12 @@ inline constexpr char kSelectorBatchPlaceholder[] = "1=1\r\nGO";
 // "use [name] " CR LF: travels in one batch with what follows it.
 std::string DatabaseSelectorLine(std::string_view database);
 
+// `sql` with every `placeholder` replaced, for a query that names its database in several places.
+// A replacement that itself holds the placeholder is not replaced again: the search goes on after
+// each replacement.
+std::string WithEveryPlaceholder(std::string sql, std::string_view placeholder,
+                                 std::string_view replacement);
+
 // The gate's condition for a minimum gap of `seconds` between two punches of one person.
 std::string IntervalCondition(std::int32_t seconds);
 

@@ -2,6 +2,7 @@
 
 #include "IoSettings.h"
 #include "NeedsCheck.h"
+#include "PersonIndex.h"
 #include "Selectors.h"
 
 #include "CommandTexts.h"
@@ -22,6 +23,16 @@ std::string StoredInterval(const std::string& typed) {
 }
 
 TStatus Failure(std::string text) { return {false, std::move(text)}; }
+
+// The link works either way; without an index its every punch reads the whole table, which a
+// site with years of attendance pays for on each card.
+void AddIndexNote(TStatus& installed, TScriptId script, std::string_view database,
+                  const TScriptTemplates& templates, TConnection& connection) {
+    const auto table = AttendanceTableOf(script, database);
+    if (!table) return;
+    if (const auto note = UnservedNote(ReadPersonIndex(*table, templates, connection)))
+        installed.text += "\r\n" + *note;
+}
 
 }  // namespace
 
@@ -54,6 +65,8 @@ std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view 
                                       const TScriptTemplates& templates) {
     std::vector<std::string> batches{NeedsCheckOf(link.script, database, templates)};
     batches.insert(batches.end(), link.batches.begin(), link.batches.end());
+    if (const auto table = AttendanceTableOf(link.script, database))
+        batches.push_back(PersonIndexRead(*table, templates));
     return batches;
 }
 
@@ -71,10 +84,13 @@ TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
                        {texts::kSetupMissing, texts::kSetupError});
         if (!needs.success) return needs;
         runner.RunBatches(link.batches);
+        TStatus installed = StatusOfRun(runner, texts::kSetupDone, texts::kSetupError);
+        if (installed.success)
+            AddIndexNote(installed, link.script, choice.database, templates, runner.Connection());
+        return installed;
     } catch (const std::exception&) {
         return Failure(texts::kSetupError);
     }
-    return StatusOfRun(runner, texts::kSetupDone, texts::kSetupError);
 }
 
 }  // namespace iot

@@ -30,7 +30,8 @@ struct TChosenLink {
 };
 TChosenLink ComposeChosenLink(const TLinkChoice& choice, const TScriptTemplates& templates);
 
-// Every batch the set-up sends for a composed link: the read-only check of what it needs first.
+// Every batch the set-up sends for a composed link: the read-only check of what it needs first,
+// then the link, then the read of whether an index serves the product table the link reads.
 std::vector<std::string> SetupBatches(const TChosenLink& link, std::string_view database,
                                       const TScriptTemplates& templates);
 
@@ -41,7 +42,8 @@ std::vector<std::string> ComposeLinkBatches(TScriptId id, std::string_view datab
                                             const TScriptTemplates& templates);
 
 // Saves the target and interval to [IO], checks that the server has what the matching link uses,
-// installs it only then and says how it went.
+// installs it only then and says how it went; a success says too when no index serves the table
+// that every punch reads.
 TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
                      const TScriptTemplates& templates, TBatchRunner& runner);
 

@@ -1,5 +1,6 @@
 // What each link script sends when composed the way the set-up command composes it, as the server
 // receives it through the real driver.
+#include "links/PersonIndex.h"
 #include "links/SetupCommand.h"
 
 #include "data/BatchRunner.h"
@@ -141,6 +142,8 @@ TEST_P(HostileDatabaseName, StaysInsideTheSelectorsBatch) {
     const std::vector<std::string> plain =
         ComposeLinkBatches(TScriptId::qrElmoSanatToQuilbet, "Orlest", 60, FTemplates);
     expected.insert(expected.end(), plain.begin() + 1, plain.end());
+    expected.push_back(PersonIndexRead(
+        *AttendanceTableOf(TScriptId::qrElmoSanatToQuilbet, name), FTemplates));
     const std::vector<test::TRecordedBatch> sent = FServer.Batches();
     EXPECT_EQ(test::Texts(sent), expected);
     for (std::size_t i = 2; i < sent.size(); ++i) EXPECT_EQ(sent[i].database, name);
@@ -154,7 +157,7 @@ TEST_F(LinkSetUpTest, ANameWithTheGatesPlaceholderLeavesTheGateItsCondition) {
     const TStatus status = RunSetUp("Gate 2=2");
     EXPECT_TRUE(status.success) << status.text;
     const std::vector<test::TRecordedBatch> sent = FServer.Batches();
-    ASSERT_EQ(sent.size(), 4u);
+    ASSERT_EQ(sent.size(), 5u);  // the check, the selector, the drop, the trigger, the index read
     EXPECT_EQ(sent[1].text, "use [Gate 2=2]");
     EXPECT_NE(sent[3].text.find("\r\nIF ((DateDiff(ss,@LastTime,@Time) >= 60) OR "),
               std::string::npos);

@@ -14,6 +14,7 @@
 #include "links/CommandTexts.h"
 #include "links/InstalledLinks.h"
 #include "links/NeedsCheck.h"
+#include "links/PersonIndex.h"
 #include "links/RemovalCommand.h"
 #include "links/ScriptCatalogue.h"
 #include "links/Selectors.h"
@@ -789,6 +790,127 @@ const TMissingCase kMissingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Objects, SetUpWithSomethingMissing, ::testing::ValuesIn(kMissingCases),
                          TCaseName());
+
+// ---- The index that serves a punch's read of the product's attendance table --------------------
+
+struct TIndexCase {
+    const char* name;
+    TAttendanceTable table;
+    TTarget target;
+    const char* useDatabase;  // where a site's own index is made
+};
+
+const TIndexCase kIndexCases[] = {
+    {"Sms", {"Meldane", "tbl_IO", "Member_Ref"}, kSmsIo, "Meldane"},
+    {"School", {"Quilbet", "Ans_IO", "Student_Ref"}, kSchoolIo, "Quilbet"},
+};
+
+class PersonIndexOnServer : public RealServer, public ::testing::WithParamInterface<TIndexCase> {
+protected:
+    TPersonIndexFact Fact() { return ReadPersonIndex(GetParam().table, Templates(), Conn()); }
+
+    // `count` rows of one person on one date, written as the product writes them.
+    ::testing::AssertionResult AddRows(int count) {
+        const TIndexCase& c = GetParam();
+        std::string rows;
+        for (int i = 0; i < count; ++i)
+            rows += std::string(rows.empty() ? "" : " UNION ALL ") +
+                    "SELECT 7, N'1', 1, N'2024/03/01', '08:00', 1, GETDATE(), 0, 100100";
+        return Check("INSERT INTO " + std::string(c.target.table) + " (Device, Kart, " +
+                     c.table.personColumn +
+                     ", xDate, xTime, [Type], TransferDate, xDelete, User_Ref) " + rows);
+    }
+};
+
+// The fact before, after the making and after the dropping, each read from the catalog only. The
+// making can be run again (the saved script may be); the dropping of an index that is not there
+// says so.
+TEST_P(PersonIndexOnServer, FoundMadeAndDropped) {
+    TPersonIndexFact fact = Fact();
+    ASSERT_FALSE(fact.unreadable) << *fact.unreadable;
+    EXPECT_TRUE(fact.found);
+    EXPECT_FALSE(IsServed(fact));
+    EXPECT_TRUE(UnservedNote(fact));
+
+    for (int run = 0; run < 2; ++run) {
+        const TStatus made = CreatePersonIndex(GetParam().table, Templates(), Conn());
+        EXPECT_TRUE(made.success) << made.text;
+        fact = Fact();
+        EXPECT_EQ(fact.indexes.size(), 1u);
+        EXPECT_FALSE(UnservedNote(fact));
+    }
+
+    const TStatus dropped = DropPersonIndex(GetParam().table, Templates(), Conn());
+    EXPECT_TRUE(dropped.success) << dropped.text;
+    EXPECT_FALSE(IsServed(Fact()));
+    EXPECT_FALSE(DropPersonIndex(GetParam().table, Templates(), Conn()).success);
+}
+
+TEST_P(PersonIndexOnServer, TheProgramsIndexIsKnownByItsName) {
+    SKIP_WHERE_THE_ENGINE_DIFFERS(
+        "does not keep index names: its catalog shows them with the table's name and a hash "
+        "appended");
+    ASSERT_TRUE(CreatePersonIndex(GetParam().table, Templates(), Conn()).success);
+    const TPersonIndexFact fact = Fact();
+    EXPECT_EQ(fact.indexes, std::vector<std::string>{PersonIndexName(Templates())});
+    EXPECT_TRUE(HasOwnIndex(fact, Templates()));
+}
+
+TEST_P(PersonIndexOnServer, TheCatalogCountsTheRows) {
+    SKIP_WHERE_THE_ENGINE_DIFFERS(
+        "counts a table's rows in its catalog only when it gathers the table's statistics");
+    ASSERT_TRUE(AddRows(3));
+    EXPECT_EQ(Fact().rows, 3);
+}
+
+// A site's index that leads with the person serves the read: the program makes no second one, and
+// its drop takes nothing of the site's.
+TEST_P(PersonIndexOnServer, ASitesOwnIndexServesAndStays) {
+    const TIndexCase& c = GetParam();
+    // Beside it an index that does not lead with the person, which serves nothing.
+    ASSERT_TRUE(Check("use [" + std::string(c.useDatabase) + "]\nCREATE INDEX IX_Site ON dbo." +
+                      c.table.table + " (" + c.table.personColumn +
+                      ")\nCREATE INDEX IX_Day ON dbo." + c.table.table + " (xDate, " +
+                      c.table.personColumn + ")"));
+    EXPECT_EQ(Fact().indexes.size(), 1u);
+    EXPECT_TRUE(CreatePersonIndex(c.table, Templates(), Conn()).success);
+    EXPECT_EQ(Fact().indexes.size(), 1u);
+    EXPECT_FALSE(DropPersonIndex(c.table, Templates(), Conn()).success);
+    EXPECT_EQ(Fact().indexes.size(), 1u);
+}
+
+TEST_P(PersonIndexOnServer, ATableThatIsNotThereIsNoFact) {
+    const TPersonIndexFact fact = ReadPersonIndex(
+        {GetParam().table.database, "NoSuchTable", "Member_Ref"}, Templates(), Conn());
+    EXPECT_FALSE(fact.unreadable);
+    EXPECT_FALSE(fact.found);
+    EXPECT_FALSE(UnservedNote(fact));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, PersonIndexOnServer, ::testing::ValuesIn(kIndexCases),
+                         TCaseName());
+
+// The link is installed either way; its success says what each punch reads until the index is
+// there, and the link writes its rows as before once it is.
+TEST_F(RealServer, SetUpSaysWhenNoIndexServesThePunchesAndTheLinkWorksWithIt) {
+    test::TTempDir dir;
+    TSettingsFile settings(dir.Path() / "InitPrg.ini");
+    TBatchRunner runner(Conn());
+    const TLinkChoice choice{"BioStar", 0, 0, "60"};
+    const TStatus bare = RunLinkSetup(choice, settings, Templates(), runner);
+    EXPECT_TRUE(bare.success) << bare.text;
+    EXPECT_EQ(bare.text, std::string(texts::kSetupDone) + "\r\n" +
+                             WithArguments(texts::kSetupUnservedTable,
+                                           {"Meldane.dbo.tbl_IO", "Member_Ref", "0"}));
+
+    const TAttendanceTable smsIo{"Meldane", "tbl_IO", "Member_Ref"};
+    ASSERT_TRUE(CreatePersonIndex(smsIo, Templates(), Conn()).success);
+    const TStatus served = RunLinkSetup(choice, settings, Templates(), runner);
+    EXPECT_TRUE(served.success) << served.text;
+    EXPECT_EQ(served.text, texts::kSetupDone);
+    ASSERT_TRUE(PunchEach(kSuprema, {{1001, "08:00:00"}, {1001, "08:05:00"}}));
+    EXPECT_TRUE(HasRows(kSmsIo, "1 08:00 1;1 08:05 2;"));
+}
 
 // ---- The installed links, as the window lists and removes them ---------------------------------
 

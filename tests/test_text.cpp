@@ -117,6 +117,14 @@ TEST(Cp1256Test, EveryByteRoundTripsThroughUtf8) {
     EXPECT_EQ(Cp1256ToUtf8("\x80\x9D\x9E\xFD\xFE"), "\u20AC\u200C\u200D\u200E\u200F");
 }
 
+// A named argument goes in once, as it is: what it holds is not read as a placeholder.
+TEST(WithArgumentsTest, FillsNumberedPlaceholdersOnce) {
+    EXPECT_EQ(WithArguments("%2 \u0627\u0632 %1", {"4000", "12000"}), "12000 \u0627\u0632 4000");
+    EXPECT_EQ(WithArguments("%1%1", {"%1"}), "%1%1");
+    EXPECT_EQ(WithArguments("%1 %3 %", {"a", "b"}), "a %3 %");
+    EXPECT_EQ(WithArguments("100%", {}), "100%");
+}
+
 TEST(Cp1256Test, CharactersOutsideTheCodePageHaveNoBytes) {
     EXPECT_EQ(Utf8ToCp1256("\u06CC"),
               std::nullopt);  // Persian yeh: the code page has the Arabic one

@@ -5,6 +5,7 @@
 #include "data/Texts.h"
 #include "links/CommandTexts.h"
 #include "links/NeedsCheck.h"
+#include "links/PersonIndex.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -50,16 +51,24 @@ constexpr int kMeldane = 1;
 constexpr char kTransferReads[] = "FROM TB_EVENT_LOG";
 // In the check's batch only.
 constexpr char kCheck[] = "COL_LENGTH";
+// In the read of a product table's indexes only.
+constexpr char kIndexRead[] = "Keys.key_ordinal = 1";
 
 const iot::TScriptTemplates& Templates() {
     static const iot::TScriptTemplates templates;
     return templates;
 }
 
-// What a set-up sends for a link that the check finds complete.
-std::vector<std::string> CheckThenLink(TScriptId script, const std::vector<std::string>& composed) {
+// What a set-up sends for a link that the check finds complete, then the read of the index fact
+// of the table that its punches read, "database.table.person" (none for the buffet).
+std::vector<std::string> CheckThenLink(TScriptId script, const std::vector<std::string>& composed,
+                                       const QString& reads) {
     std::vector<std::string> batches{iot::NeedsCheckOf(script, "BioStar", Templates())};
     batches.insert(batches.end(), composed.begin(), composed.end());
+    if (const QStringList parts = reads.split('.'); parts.size() == 3) {
+        batches.push_back(iot::PersonIndexRead(
+            {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()}, Templates()));
+    }
     return batches;
 }
 
@@ -123,8 +132,8 @@ private slots:
         RunSetup(QStringLiteral("dialog_confirm_setup_over_window"));
         const auto batches = FServer->Batches();
         QCOMPARE(Texts(batches), iot::test::ExpectedBatches("setup_BioStar_SMS_60"));
-        // The read-only check first, then the link's three batches.
-        QCOMPARE(batches.size(), std::size_t(4));
+        // The read-only check first, then the link's three batches, then the read of the index.
+        QCOMPARE(batches.size(), std::size_t(5));
         QVERIFY(batches[0].text.find("COL_LENGTH") != std::string::npos);
         QCOMPARE(batches[1].text, std::string("use [BioStar]"));
         for (std::size_t i = 2; i < 4; ++i) QCOMPARE(batches[i].database, std::string("BioStar"));
@@ -154,6 +163,39 @@ private slots:
         ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
     }
 
+    // The link is installed whatever the index; without one the success says what every punch
+    // costs and where the index can be made.
+    void setupSaysWhenNoIndexServesThePunches_data() {
+        QTest::addColumn<TRows>("answer");
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("no index") << TRows{{std::nullopt, "250000"}} << false << true;
+        QTest::newRow("an index") << TRows{{std::nullopt, "250000"}, {"IX_Site", std::nullopt}}
+                                  << false << false;
+        QTest::newRow("unreadable") << TRows{} << true << false;
+    }
+
+    void setupSaysWhenNoIndexServesThePunches() {
+        QFETCH(TRows, answer);
+        QFETCH(bool, readFails);
+        QFETCH(bool, noted);
+        FServer->AnswerWhen({kIndexRead, {"IndexName", "TableRows"}, answer});
+        if (readFails)
+            FServer->FailWhen(Failure(kIndexRead, 229, "The SELECT permission was denied."));
+        Choose(0, 1, 1, "60");
+        RunSetup();
+        QCOMPARE(FServer->Batches().size(), std::size_t(5));
+        QStringList lines{Utf8(texts::kSetupDone)};
+        if (noted) {
+            lines << Utf8(texts::kSetupUnservedTable)
+                         .arg(QStringLiteral("Quilbet.dbo.Ans_IO"), QStringLiteral("Student_Ref"),
+                              QStringLiteral("250000"));
+        }
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(FWindow->lbMessage), lines);
+        if (noted) iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_without_index"));
+    }
+
     void setupInAnUnknownDatabaseListsEveryMessage() {
         FServer->FailWhen(
             Failure("CREATE TRIGGER", 2714, "There is already an object named 'Clock_Insert'."));
@@ -173,21 +215,27 @@ private slots:
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("kind");
         QTest::addColumn<std::optional<TScriptId>>("script");
+        QTest::addColumn<QString>("reads");
         const std::optional<TScriptId> none;
-        const auto row = [](int target, int kind, std::optional<TScriptId> script) {
+        const auto row = [](int target, int kind, std::optional<TScriptId> script,
+                            const char* reads = "") {
             const QString name = script ? QString::fromUtf8(iot::ScriptName(*script).data(),
                                                             iot::ScriptName(*script).size())
                                         : QStringLiteral("none");
-            QTest::addRow("%d %d %s", target, kind, qPrintable(name)) << target << kind << script;
+            QTest::addRow("%d %d %s", target, kind, qPrintable(name))
+                << target << kind << script << QString(reads);
         };
-        row(0, 0, TScriptId::qrBioStarToMeldane);
-        row(0, 1, TScriptId::qrToosunToMeldane);
-        row(0, 2, TScriptId::qrClockToTorvisk);
-        row(0, 3, TScriptId::qrElmosanatToMeldane);
-        row(1, 0, TScriptId::qrBioStarToQuilbet);
-        row(1, 1, TScriptId::qrToosunToQuilbet);
+        constexpr char kSmsIo[] = "Meldane.tbl_IO.Member_Ref";
+        constexpr char kSchoolIo[] = "Quilbet.Ans_IO.Student_Ref";
+        row(0, 0, TScriptId::qrBioStarToMeldane, kSmsIo);
+        row(0, 1, TScriptId::qrToosunToMeldane, kSmsIo);
+        // The Clock 6000 link lives in the SMS product's own database: it reads its tbl_IO.
+        row(0, 2, TScriptId::qrClockToTorvisk, "BioStar.tbl_IO.Member_Ref");
+        row(0, 3, TScriptId::qrElmosanatToMeldane, kSmsIo);
+        row(1, 0, TScriptId::qrBioStarToQuilbet, kSchoolIo);
+        row(1, 1, TScriptId::qrToosunToQuilbet, kSchoolIo);
         row(1, 2, none);
-        row(1, 3, TScriptId::qrElmoSanatToQuilbet);
+        row(1, 3, TScriptId::qrElmoSanatToQuilbet, kSchoolIo);
         row(2, 0, none);
         row(2, 1, TScriptId::qrToosunToQuilbetBoofe);
         row(2, 2, none);
@@ -198,6 +246,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(int, kind);
         QFETCH(std::optional<TScriptId>, script);
+        QFETCH(QString, reads);
         // A failed run first: its messages must not come back for a pair without a script.
         Choose(kOrlest, 0, 0, "60");
         RunSetup();
@@ -209,7 +258,8 @@ private slots:
         if (script) {
             QCOMPARE(Texts(FServer->Batches()),
                      CheckThenLink(*script,
-                                   iot::ComposeLinkBatches(*script, "BioStar", 75, Templates())));
+                                   iot::ComposeLinkBatches(*script, "BioStar", 75, Templates()),
+                                   reads));
             ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
         } else {
             QVERIFY(FServer->Batches().empty());
@@ -235,7 +285,8 @@ private slots:
         const auto expected =
             CheckThenLink(TScriptId::qrToosunToQuilbetBoofe,
                           iot::ComposeLinkBatches(TScriptId::qrToosunToQuilbetBoofe, "BioStar",
-                                                  std::nullopt, Templates()));
+                                                  std::nullopt, Templates()),
+                          QString());
         QCOMPARE(Texts(FServer->Batches()), expected);
         for (const auto& batch : expected) QVERIFY(batch.find("DateDiff(ss") == std::string::npos);
         ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));

@@ -5,6 +5,7 @@
 #include "data/TextUtil.h"
 #include "links/CommandTexts.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/ExpectedBatches.h"
 #include "tests/support/TdsTestServer.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 
 using iot::app::TFrmLinks;
 using iot::app::TFrmMain;
+using iot::app::TProductIndexPanel;
 using iot::test::Failure;
 using iot::test::kExpectedCream;
 using iot::test::kExpectedPink;
@@ -39,6 +41,18 @@ iot::test::TResultSet Triggers(const std::string& database,
             {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
             std::move(rows)};
 }
+
+// What the catalog of a product database answers about its attendance table: the row count (no
+// index name), then each index that leads with the person column.
+iot::test::TResultSet Indexes(const std::string& database, const char* rows,
+                              const std::vector<std::string>& indexes = {}) {
+    iot::test::TResultSet answer{
+        "[" + database + "].sys.index_columns", {"IndexName", "TableRows"}, {{std::nullopt, rows}}};
+    for (const std::string& index : indexes) answer.rows.push_back({index, std::nullopt});
+    return answer;
+}
+
+constexpr char kOwnIndex[] = "IX_IOTorvisk_PersonDate";
 
 int CountContaining(const std::vector<iot::test::TRecordedBatch>& batches,
                     const std::string& part) {
@@ -95,9 +109,12 @@ private slots:
         TFrmLinks* links = OpenLinks();
         iot::test::SaveScreenshot(links, QStringLiteral("links_window"));
 
-        // One read of each catalog, and nothing that changes the connection's database.
+        // One read of each catalog, one of the indexes of the one product table that the links
+        // and the choice read, and nothing that changes the connection's database.
         const auto batches = FServer->Batches();
-        QCOMPARE(batches.size(), std::size_t(5));
+        QCOMPARE(CountContaining(batches, "sys.triggers"), 5);
+        QCOMPARE(CountContaining(batches, "[Meldane].sys.index_columns"), 1);
+        QCOMPARE(batches.size(), std::size_t(6));
         for (const auto& batch : batches) {
             QVERIFY(!QString::fromStdString(batch.text).contains("use ", Qt::CaseInsensitive));
             QCOMPARE(batch.database, std::string("master"));
@@ -129,6 +146,136 @@ private slots:
             QCOMPARE(rows, expected[i]);
         }
         QVERIFY(!links->BitBtnRemove->isEnabled());
+    }
+
+    // Each product table that a link or the choice reads once, with its rows and what serves
+    // the read of one person's rows.
+    void showsTheIndexFactOfEachProductTable() {
+        FServer->AnswerWhen(Triggers(
+            "BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "1", "1", "2026-03-01 08:00:00"}}));
+        FServer->AnswerWhen(Triggers("Meldane", {{"tbl_ClockRecord", "dbo", "Clock_Insert", "0",
+                                                  "1", "2026-03-02 08:00:00"}}));
+        FServer->AnswerWhen(Triggers(
+            "Elmosanat", {{"ClockRecord", "dbo", "Eml_Insert", "0", "1", "2026-03-03 08:00:00"}}));
+        FServer->AnswerWhen(Triggers(
+            "Orlest", {{"TblLogs", "dbo", "Toosun_Insert", "2", "1", "2026-03-04 08:00:00"}}));
+        FServer->AnswerWhen(Indexes("Quilbet", "5000", {"IX_Ans_IO_Student", "IX_Student_Day"}));
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"));
+        TFrmLinks* links = OpenLinks();
+        iot::test::SaveScreenshot(links, QStringLiteral("links_window_indexes"));
+
+        QTreeWidget* tree = links->GroupBoxIndexes->tvIndexes;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(RowOf(tree->topLevelItem(0)),
+                 (QStringList{"Quilbet.dbo.Ans_IO", "5000", "IX_Ans_IO_Student, IX_Student_Day"}));
+        QCOMPARE(RowOf(tree->topLevelItem(1)),
+                 (QStringList{"Meldane.dbo.tbl_IO", "1200000", Utf8(texts::kNoPersonIndex)}));
+        QCOMPARE(CountContaining(FServer->Batches(), "sys.index_columns"), 2);
+        // A served table: nothing to make, and no index of ours to drop.
+        QVERIFY(!links->GroupBoxIndexes->BitBtnCreateIndex->isEnabled());
+        QVERIFY(!links->GroupBoxIndexes->BitBtnDropIndex->isEnabled());
+        SelectRow(links, 1);
+        QVERIFY(links->GroupBoxIndexes->BitBtnCreateIndex->isEnabled());
+        QVERIFY(!links->GroupBoxIndexes->BitBtnDropIndex->isEnabled());
+    }
+
+    void createsTheIndexAfterYesOnly_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("made") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void createsTheIndexAfterYesOnly() {
+        QFETCH(bool, refused);
+        const QString denied = QStringLiteral(
+            "Cannot find the object \"dbo.tbl_IO\" because it does not exist or you do not have "
+            "permissions.");
+        if (refused) {
+            FServer->AnswerWhen(Indexes("Meldane", "1200000"));
+            FServer->FailWhen(Failure("CREATE NONCLUSTERED INDEX", 1088, denied.toStdString()));
+        } else {
+            // Once made, the catalog shows it: the read after runs where the creation left it.
+            FServer->AnswerWhen(Indexes("Meldane", "1200000"), "master");
+            FServer->AnswerWhen(Indexes("Meldane", "1200000", {kOwnIndex}), "Meldane");
+        }
+        TFrmLinks* links = OpenLinks();
+        TProductIndexPanel* panel = links->GroupBoxIndexes;
+        QVERIFY(panel->BitBtnCreateIndex->isEnabled());
+        FServer->ClearBatches();
+
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(panel->BitBtnCreateIndex, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QCOMPARE(FAnswerer->Seen().back().message,
+                 Utf8(texts::kConfirmIndexCreation)
+                     .arg(kOwnIndex, "Member_Ref", "Meldane.dbo.tbl_IO", "1200000"));
+        QVERIFY(FServer->Batches().empty());
+
+        FAnswerer->Click(Utf8(texts::kButtonYes),
+                         refused ? QString() : QStringLiteral("dialog_confirm_index_creation"));
+        QTest::mouseClick(panel->BitBtnCreateIndex, Qt::LeftButton);
+        const auto batches = FServer->Batches();
+        QCOMPARE(batches.size(), std::size_t(2));  // the creation, then the read of the list
+        QCOMPARE(batches[0].text, iot::test::ExpectedBatches("person_index_SMS")[0]);
+        QCOMPARE(CountContaining(batches, "[Meldane].sys.index_columns"), 1);
+        if (refused) {
+            QCOMPARE(links->Shape_Status->BrushColor(), kExpectedPink);
+            QCOMPARE(ShownLines(links->lbStatus),
+                     (QStringList{Utf8(texts::kIndexCreationError), denied}));
+            QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)).back(), Utf8(texts::kNoPersonIndex));
+            return;
+        }
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 QStringList{Utf8(texts::kIndexCreated) + " Meldane.dbo.tbl_IO." + kOwnIndex});
+        QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)),
+                 (QStringList{"Meldane.dbo.tbl_IO", "1200000", kOwnIndex}));
+        QVERIFY(!panel->BitBtnCreateIndex->isEnabled());
+        QVERIFY(panel->BitBtnDropIndex->isEnabled());
+        iot::test::SaveScreenshot(links, QStringLiteral("links_index_created"));
+    }
+
+    void dropsTheOwnIndexAfterYesOnly() {
+        FServer->AnswerWhen(Indexes("Meldane", "1200000", {"IX_Site", kOwnIndex}), "master");
+        FServer->AnswerWhen(Indexes("Meldane", "1200000", {"IX_Site"}), "Meldane");
+        TFrmLinks* links = OpenLinks();
+        TProductIndexPanel* panel = links->GroupBoxIndexes;
+        QVERIFY(!panel->BitBtnCreateIndex->isEnabled());
+        QVERIFY(panel->BitBtnDropIndex->isEnabled());
+        FServer->ClearBatches();
+
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(panel->BitBtnDropIndex, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().back().message,
+                 Utf8(texts::kConfirmIndexRemoval).arg(kOwnIndex, "Meldane.dbo.tbl_IO"));
+        QVERIFY(FServer->Batches().empty());
+
+        FAnswerer->Click(Utf8(texts::kButtonYes), QStringLiteral("dialog_confirm_index_removal"));
+        QTest::mouseClick(panel->BitBtnDropIndex, Qt::LeftButton);
+        const auto batches = FServer->Batches();
+        QCOMPARE(batches.size(), std::size_t(2));
+        QCOMPARE(batches[0].text, iot::test::ExpectedBatches("person_index_SMS")[1]);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 QStringList{Utf8(texts::kIndexDropped) + " Meldane.dbo.tbl_IO." + kOwnIndex});
+        // The site's own index stays, and still serves the read.
+        QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)),
+                 (QStringList{"Meldane.dbo.tbl_IO", "1200000", "IX_Site"}));
+        QVERIFY(!panel->BitBtnDropIndex->isEnabled());
+    }
+
+    // Ticked, the saved script ends with the making of the index; saving still sends nothing.
+    void savedScriptMakesTheIndexWhenTicked() {
+        TFrmLinks* links = OpenLinks();
+        links->GroupBoxIndexes->cbIndexInScript->setChecked(true);
+        FServer->ClearBatches();
+        const std::filesystem::path path = FDir->Path() / "review.sql";
+        FAnswerer->SaveAs(QString::fromStdString(path.string()));
+        QTest::mouseClick(links->BitBtnSave, Qt::LeftButton);
+        QVERIFY(FServer->Batches().empty());
+        const std::string saved = ReadFile(path);
+        const std::string creation = iot::test::ExpectedBatches("person_index_SMS")[0];
+        QVERIFY(saved.ends_with("\r\nGO\r\n" + creation + "\r\nGO\r\n"));
     }
 
     void fontsAndColoursOfTheMainWindow() {
@@ -169,9 +316,10 @@ private slots:
         QCOMPARE(batches.front().text,
                  std::string("use [BioStar] \r\n\r\nDROP TRIGGER [dbo].[Clock_Insert]"));
         QCOMPARE(CountContaining(batches, "DROP TRIGGER"), 1);
-        // The list is read again after the removal.
+        // The list is read again after the removal, and the indexes of the chosen link's table.
         QCOMPARE(CountContaining(batches, "[BioStar].sys.triggers"), 1);
-        QCOMPARE(batches.size(), std::size_t(6));
+        QCOMPARE(CountContaining(batches, "sys.index_columns"), 1);
+        QCOMPARE(batches.size(), std::size_t(7));
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
         QCOMPARE(ShownLines(links->lbStatus),
                  QStringList{Utf8(texts::kLinkRemoved) + " BioStar.dbo.Clock_Insert"});
@@ -214,8 +362,9 @@ private slots:
         QCOMPARE(batches.front().text,
                  "use [BioStar] \r\n\r\nDROP TRIGGER [" + schema + "].[Clock_Insert]");
         QCOMPARE(CountContaining(batches, "DROP DATABASE"), 1);
-        QCOMPARE(CountContaining(batches, "sys.triggers"), 5);  // the list read again, no more
-        QCOMPARE(batches.size(), std::size_t(6));
+        QCOMPARE(CountContaining(batches, "sys.triggers"), 5);  // the list read again
+        QCOMPARE(CountContaining(batches, "sys.index_columns"), 1);  // and its table's index
+        QCOMPARE(batches.size(), std::size_t(7));
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
     }
 
@@ -311,6 +460,14 @@ private:
         }();
         QApplication::setActiveWindow(links);
         return links;
+    }
+
+    static void SelectRow(TFrmLinks* links, int row) {
+        QTreeWidget* tree = links->GroupBoxIndexes->tvIndexes;
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{item});
     }
 
     static void SelectLink(TFrmLinks* links, int database, int link) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace iot::test {
 namespace {
@@ -87,7 +88,7 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
     mutable std::mutex mutex;
     std::vector<std::string> databases{"master"};
     std::vector<TFailRule> failRules;
-    std::vector<TResultSet> resultSets;
+    std::vector<std::pair<TResultSet, std::string>> resultSets;  // with the database it needs
     std::vector<TDelayRule> delayRules;
     std::vector<std::string> silentRules;
     bool answersLogins = true;
@@ -184,8 +185,10 @@ TBatchPlan TTdsTestServer::TImpl::ReceiveBatch(int connection, const std::string
         rest = use->rest;
         inDatabase = plan.useFound.value_or(database);
     }
-    for (const auto& result : resultSets)
-        if (Contains(rest, result.contains)) plan.results.push_back(result);
+    for (const auto& [result, needed] : resultSets)
+        if (Contains(rest, result.contains) &&
+            (needed.empty() || SameIgnoringCase(needed, inDatabase)))
+            plan.results.push_back(result);
     plan.failures = FailuresLocked(rest, inDatabase);
     return plan;
 }
@@ -233,9 +236,9 @@ void TTdsTestServer::FailWhen(TFailRule rule) {
     FImpl->failRules.push_back(std::move(rule));
 }
 
-void TTdsTestServer::AnswerWhen(TResultSet result) {
+void TTdsTestServer::AnswerWhen(TResultSet result, std::string database) {
     std::lock_guard lock(FImpl->mutex);
-    FImpl->resultSets.push_back(std::move(result));
+    FImpl->resultSets.emplace_back(std::move(result), std::move(database));
 }
 
 void TTdsTestServer::DelayWhen(const std::string& contains, std::chrono::milliseconds delay) {

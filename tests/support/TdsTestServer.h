@@ -60,7 +60,8 @@ public:
     void AddDatabase(const std::string& name);
     void FailWhen(TFailRule rule);
     // Every matching result set comes first in the answer, before any failure rule's message.
-    void AnswerWhen(TResultSet result);
+    // With `database`, only a batch that runs in that database matches.
+    void AnswerWhen(TResultSet result, std::string database = {});
     // Holds back the answer to a batch that contains `contains` (attention still ends it early).
     void DelayWhen(const std::string& contains, std::chrono::milliseconds delay);
     // The batch after the next `batches` ones is not answered: its connection is dropped. Once.
