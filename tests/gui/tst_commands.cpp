@@ -256,10 +256,10 @@ private slots:
         Choose(0, target, kind, "75");
         RunSetup();
         if (script) {
-            QCOMPARE(Texts(FServer->Batches()),
-                     CheckThenLink(*script,
-                                   iot::ComposeLinkBatches(*script, "BioStar", 75, Templates()),
-                                   reads));
+            QCOMPARE(
+                Texts(FServer->Batches()),
+                CheckThenLink(*script, iot::ComposeLinkBatches(*script, "BioStar", 75, Templates()),
+                              reads));
             ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
         } else {
             QVERIFY(FServer->Batches().empty());
