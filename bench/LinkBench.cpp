@@ -112,11 +112,16 @@ public:
     }
 
 private:
+    // Runs each batch of `script` for as long as it takes: a million rows take minutes.
     bool Do(const std::string& script) {
-        const std::string failure = iot::test::RunBatches(FConnection, script);
-        if (failure.empty()) return true;
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return false;
+        for (const std::string& batch : iot::SplitScriptBatches(script)) {
+            const iot::TExecResult result = FConnection.Execute(batch, 0);
+            if (result.ok) continue;
+            std::fprintf(stderr, "%s\nin the batch:\n%s\n", result.error.c_str(),
+                         batch.substr(0, 300).c_str());
+            return false;
+        }
+        return true;
     }
 
     static std::string PersonsOf(const TProduct& product) {
