@@ -94,4 +94,48 @@ inline constexpr const char kNotAnInteger[] = "«%1» يک عدد صحيح مع�
 inline constexpr const char kSettingsFileMissing[] =
     "فايل تنظيمات در اين مسير پيدا نشد:\n\u200E%1\u200E";
 
+// The health of the installed links, opened from the links window, and its test punch.
+inline constexpr char kBitBtnHealth[] = "وضعيت ارتباط ها";
+inline constexpr char kFrmHealthCaption[] = "وضعيت ارتباط ها";
+inline constexpr char kHealthColumnLink[] = "ارتباط";
+inline constexpr char kHealthColumnState[] = "وضعيت";
+inline constexpr char kHealthColumnLastPunch[] = "آخرين تردد دستگاه";
+inline constexpr char kHealthColumnToday[] = "ترددهاي امروز";
+inline constexpr char kHealthColumnWritten[] = "ثبت شده امروز";
+inline constexpr char kHealthColumnUnmatched[] = "کارت هاي بدون فرد (7 روز)";
+inline constexpr char kLinkGone[] = "حذف شده";
+inline constexpr char kNoPunchInDays[] = "بدون تردد در 7 روز";
+inline constexpr char kReadTimedOut[] = "زمان خواندن تمام شد";
+inline constexpr char kReadFailed[] = "خطا در خواندن";
+inline constexpr char kLinkNotRead[] = "اين ارتباط خوانده نشد";
+// An unmatched card: %1 its punches, %2 the last one.
+inline constexpr char kUnmatchedPunches[] = "%1 تردد، آخرين: %2";
+inline constexpr char kReasonNoPerson[] = "فردي با اين کارت وجود ندارد";
+inline constexpr char kReasonDisabled[] = "فرد غيرفعال است";
+inline constexpr char kReasonLeft[] = "دانش آموز از مدرسه رفته است";
+inline constexpr char kLabelCard[] = "شماره کارت :";
+inline constexpr char kButtonTryCard[] = "آزمايش کارت";
+inline constexpr char kButtonRefresh[] = "بازخواني";
+inline constexpr char kSelectLinkFirst[] = "ابتدا يک ارتباط را انتخاب کنيد";
+// %1 the card, %2 the device table's full name.
+inline constexpr char kConfirmTryCard[] =
+    "يک تردد آزمايشي با کارت %1 در جدول %2 بانک دستگاه ثبت مي شود و بلافاصله برگردانده مي شود. "
+    "ادامه مي دهيد؟";
+inline constexpr char kTryEntry[] = "ورود";
+inline constexpr char kTryExit[] = "خروج";
+// What the link wrote: %1 entry or exit (empty for the buffet), %2 date, %3 time, %4 the person.
+inline constexpr char kTryWritten[] = "ارتباط اين تردد را ثبت کرد: %1 %2 %3، فرد %4";
+inline constexpr char kTryNoActivePerson[] = "چيزي ثبت نشد: فرد فعالي با اين کارت وجود ندارد";
+inline constexpr char kTryWithinGap[] =
+    "چيزي ثبت نشد: از آخرين تردد اين فرد کمتر از فاصله قابل قبول گذشته است";
+inline constexpr char kTryNothingWritten[] = "چيزي ثبت نشد";
+inline constexpr char kTryNoLink[] = "چيزي ثبت نشد: اين ارتباط حذف يا غيرفعال شده است";
+inline constexpr char kTryInvalidCard[] = "شماره کارت معتبر نيست";
+inline constexpr char kTryFailed[] = "تردد آزمايشي انجام نشد و چيزي از آن باقي نماند:";
+inline constexpr char kTryTimedOut[] = "زمان تردد آزمايشي تمام شد و چيزي از آن باقي نماند";
+inline constexpr char kTryConnectionLost[] =
+    "ارتباط با بانک قطع شد؛ بانک تردد آزمايشي را برمي گرداند";
+// Below the results: the test punch was taken back.
+inline constexpr char kTryTakenBack[] = "تردد آزمايشي برگردانده شد.";
+
 }  // namespace iot::texts

@@ -83,17 +83,22 @@ void TFrmLinks::CreateControls() {
               "BitBtnSave");
     BitBtnClose = Named(CommandButton(texts::kButtonClose, QStyle::SP_DialogCloseButton, {}, this),
                         "BitBtnClose");
-    for (QPushButton* button : {BitBtnRemove, BitBtnSave, BitBtnClose}) {
+    BitBtnHealth =
+        Named(CommandButton(texts::kBitBtnHealth, QStyle::SP_MessageBoxInformation, {}, this),
+              "BitBtnHealth");
+    for (QPushButton* button : {BitBtnRemove, BitBtnSave, BitBtnHealth, BitBtnClose}) {
         button->setMinimumSize(120, 36);
         button->setAutoDefault(false);
     }
     buttons->addWidget(BitBtnRemove);
     buttons->addWidget(BitBtnSave);
+    buttons->addWidget(BitBtnHealth);
     buttons->addStretch();
     buttons->addWidget(BitBtnClose);
     layout->addLayout(buttons);
     connect(BitBtnRemove, &QPushButton::clicked, this, &TFrmLinks::BitBtnRemoveClick);
     connect(BitBtnSave, &QPushButton::clicked, this, &TFrmLinks::BitBtnSaveClick);
+    connect(BitBtnHealth, &QPushButton::clicked, this, &TFrmLinks::BitBtnHealthClick);
     connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -187,6 +192,13 @@ void TFrmLinks::BitBtnSaveClick() {
     ShowStatus(
         {saved,
          FromUtf8(saved ? texts::kScriptSaved : texts::kScriptNotSaved).arg(path).toStdString()});
+}
+
+void TFrmLinks::BitBtnHealthClick() {
+    if (FFrmHealth) return;
+    FFrmHealth = new TFrmHealth(FInput.databases, FLinks, FTemplates, FRunner.Connection(), this);
+    FFrmHealth->setAttribute(Qt::WA_DeleteOnClose);
+    FFrmHealth->open();
 }
 
 bool TFrmLinks::SaveScript(const QString& path, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "app/HealthView.h"
 #include "app/ProductIndexPanel.h"
 #include "data/BatchRunner.h"
 #include "links/InstalledLinks.h"
@@ -10,6 +11,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTreeWidget>
@@ -45,11 +47,15 @@ public:
     QPushButton* BitBtnRemove;
     QPushButton* BitBtnSave;
     QPushButton* BitBtnClose;
+    QPushButton* BitBtnHealth;
+    // The health view, while it is open.
+    TFrmHealth* FrmHealth() const { return FFrmHealth; }
 
 public slots:
     void Refresh();
     void BitBtnRemoveClick();
     void BitBtnSaveClick();
+    void BitBtnHealthClick();
 
 private:
     void CreateControls();
@@ -63,6 +69,7 @@ private:
     const TScriptTemplates& FTemplates;
     TBatchRunner& FRunner;
     std::vector<TInstalledLink> FLinks;  // the items hold their index here
+    QPointer<TFrmHealth> FFrmHealth;
 };
 
 }  // namespace iot::app

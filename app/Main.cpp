@@ -7,6 +7,7 @@
 #include "data/SysUtil.h"
 #include "data/Texts.h"
 #include "links/CommandTexts.h"
+#include "links/DeviceDatabases.h"
 #include "links/IoSettings.h"
 #include "links/RemovalCommand.h"
 #include "links/SetupCommand.h"
@@ -95,7 +96,8 @@ void TFrmMain::CreateLinkGroup() {
 
     Label1 = Named(new TLabel(FromUtf8(texts::kLabel1), 270, 25, GroupBox1), "Label1");
     cbIO = Named(new QComboBox(GroupBox1), "cbIO");
-    cbIO->addItems({"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"});
+    for (const std::string& database : DeviceDatabases())
+        cbIO->addItem(QString::fromStdString(database));
     cbIO->setGeometry(170, 22, 90, 21);
 
     Label2 = Named(new TLabel(FromUtf8(texts::kLabel2), 267, 60, GroupBox1), "Label2");

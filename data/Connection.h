@@ -17,6 +17,7 @@ struct TExecResult {
     bool ok = true;
     std::string error;
     bool connectionLost = false;  // the link broke: the connection is closed now
+    bool timedOut = false;        // the batch ran out of its time and was cancelled
 };
 
 // One row of a result set, every value as text; nothing stands for NULL.

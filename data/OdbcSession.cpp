@@ -53,6 +53,7 @@ std::optional<TRecord> ReadRecord(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLIN
 struct TDiagnostics {
     std::vector<std::string> errors;
     bool linkBroken = false;
+    bool timedOut = false;
 
     // Reads the records of one call and tells how many there were.
     int Collect(SQLSMALLINT kind, SQLHANDLE handle, bool callFailed);
@@ -66,6 +67,7 @@ int TDiagnostics::Collect(SQLSMALLINT kind, SQLHANDLE handle, bool callFailed) {
     for (; const auto record = ReadRecord(kind, handle, index); ++index) {
         if (record->state == "08S01" || record->state == "08003" || record->state == "08007")
             linkBroken = true;
+        if (record->state == "HYT00" || record->state == "HYT01") timedOut = true;
         // Class "01" holds warnings and the server's informational messages.
         (record->state.rfind("01", 0) == 0 ? notes : errors).push_back(record->message);
     }
@@ -212,7 +214,7 @@ TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds,
     if (failed && diagnostics.errors.empty())
         diagnostics.errors.push_back(texts::kUnknownBatchError);
     TExecResult result{diagnostics.errors.empty(), diagnostics.Joined(),
-                       diagnostics.linkBroken || LinkDead()};
+                       diagnostics.linkBroken || LinkDead(), diagnostics.timedOut};
     if (result.connectionLost) Disconnect();
     return result;
 }

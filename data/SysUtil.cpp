@@ -48,7 +48,8 @@ std::string BuildConnectionString(std::string_view server, std::string_view type
            std::string(kCommonTail);
 }
 
-bool ConnectFromIni(TConnection& connection, std::string_view section, const TSettingsFile& ini) {
+bool ConnectFromIni(TConnection& connection, std::string_view section, const TSettingsFile& ini,
+                    std::string* error) {
     if (!ini.Exists()) return false;
     const std::string server = ini.ReadString(section, "Server", ".");
     connection.Close();
@@ -57,7 +58,9 @@ bool ConnectFromIni(TConnection& connection, std::string_view section, const TSe
     const std::string user = ini.ReadString(section, "User", "sa");
     const std::string type = ini.ReadString(section, "Type", "WIN");
     connection.SetConnectionString(BuildConnectionString(server, type, user, pass, dataBaseName));
-    return !connection.Open().has_value();
+    const std::optional<std::string> failure = connection.Open();
+    if (failure && error) *error = *failure;
+    return !failure.has_value();
 }
 
 void ReplaceInQuerySql(std::string& sql, std::string_view placeholder,

@@ -17,8 +17,10 @@ std::string BuildConnectionString(std::string_view server, std::string_view type
                                   std::string_view dataBaseName);
 
 // Reads `section` of the settings file, gives the connection its string and opens it. False when
-// the file is missing (the connection is then left untouched) or the open fails.
-bool ConnectFromIni(TConnection& connection, std::string_view section, const TSettingsFile& ini);
+// the file is missing (the connection is then left untouched) or the open fails; `error` then
+// gets why the open failed, when given.
+bool ConnectFromIni(TConnection& connection, std::string_view section, const TSettingsFile& ini,
+                    std::string* error = nullptr);
 
 // Replaces, in a script component's text, the first occurrence of the three-character
 // `placeholder`, looked for in an upper-cased copy; a blank placeholder or replacement leaves the

@@ -22,13 +22,17 @@ std::string ListedRow(std::size_t seq, const TNeed& need) {
            ", " + Literal(need.object) + ", " + Literal(need.column);
 }
 
-// The line of the status area that names one missing object, as the server returned it.
-std::string MissingLine(const TRow& row) {
+// One missing object as the server returned it.
+TNeed NeedOf(const TRow& row) {
     const std::string code = TextAt(row, 0);
     std::size_t kind = 0;
     while (kind + 1 < std::size(kKindCodes) && code != kKindCodes[kind]) ++kind;
-    const TNeed need{static_cast<TNeedKind>(kind), TextAt(row, 1), TextAt(row, 2), TextAt(row, 3)};
-    return std::string(kKindWords[kind]) + " " + FullName(need);
+    return {static_cast<TNeedKind>(kind), TextAt(row, 1), TextAt(row, 2), TextAt(row, 3)};
+}
+
+// The line of the status area that names one missing object.
+std::string MissingLine(const TNeed& need) {
+    return std::string(kKindWords[static_cast<int>(need.kind)]) + " " + FullName(need);
 }
 
 }  // namespace
@@ -49,16 +53,24 @@ std::string NeedsCheckOf(TScriptId id, std::string_view deviceDatabase,
     return needs.empty() ? std::string() : ComposeNeedsCheck(needs, templates);
 }
 
+TNeedsAnswer FindMissingNeeds(TScriptId id, std::string_view deviceDatabase,
+                              const TScriptTemplates& templates, TConnection& connection) {
+    const std::string check = NeedsCheckOf(id, deviceDatabase, templates);
+    if (check.empty()) return {};
+    const TQueryResult answer = connection.Query(check, TQuery::kCommandTimeoutSeconds);
+    if (!answer.outcome.ok) return {{}, answer.outcome.error};
+    TNeedsAnswer found;
+    for (const TRow& row : answer.rows) found.missing.push_back(NeedOf(row));
+    return found;
+}
+
 TStatus CheckNeeds(TScriptId id, std::string_view deviceDatabase, const TScriptTemplates& templates,
                    TConnection& connection, const TNeedsTexts& texts) {
-    const std::string check = NeedsCheckOf(id, deviceDatabase, templates);
-    if (check.empty()) return {true, {}};
-    const TQueryResult answer = connection.Query(check, TQuery::kCommandTimeoutSeconds);
-    if (!answer.outcome.ok)
-        return {false, std::string(texts.failure) + "\r\n" + answer.outcome.error};
-    if (answer.rows.empty()) return {true, {}};
+    const TNeedsAnswer found = FindMissingNeeds(id, deviceDatabase, templates, connection);
+    if (found.failure) return {false, std::string(texts.failure) + "\r\n" + *found.failure};
+    if (found.missing.empty()) return {true, {}};
     std::string text(texts.heading);
-    for (const TRow& row : answer.rows) text += "\r\n" + MissingLine(row);
+    for (const TNeed& need : found.missing) text += "\r\n" + MissingLine(need);
     return {false, text};
 }
 

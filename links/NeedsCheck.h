@@ -6,6 +6,7 @@
 
 #include "data/Connection.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,15 @@ std::string ComposeNeedsCheck(const std::vector<TNeed>& needs, const TScriptTemp
 // The check batch for `id` run in `deviceDatabase`; empty when the script needs nothing.
 std::string NeedsCheckOf(TScriptId id, std::string_view deviceDatabase,
                          const TScriptTemplates& templates);
+
+// What the server lacks of what `id` uses in `deviceDatabase`, in the order of NeedsOf, or what
+// the server said when the check could not be run.
+struct TNeedsAnswer {
+    std::vector<TNeed> missing;
+    std::optional<std::string> failure;
+};
+TNeedsAnswer FindMissingNeeds(TScriptId id, std::string_view deviceDatabase,
+                              const TScriptTemplates& templates, TConnection& connection);
 
 // What the command leaves in the status area when something is missing.
 struct TNeedsTexts {

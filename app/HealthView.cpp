@@ -1,0 +1,258 @@
+#include "app/HealthView.h"
+
+#include "app/Captions.h"
+#include "app/Fonts.h"
+#include "app/RtlMessageDlg.h"
+#include "links/HealthScripts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+namespace iot::app {
+
+namespace {
+
+constexpr int kClientWidth = 720;
+constexpr int kClientHeight = 440;
+constexpr int kLinkRole = Qt::UserRole;
+constexpr int kReadSeconds = 15;
+
+QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// Dates, times and cards read left to right whatever the window's direction.
+QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
+const char* StateText(TLinkState state) {
+    switch (state) {
+        case TLinkState::kEnabled:
+            return texts::kLinkEnabled;
+        case TLinkState::kDisabled:
+            return texts::kLinkDisabled;
+        case TLinkState::kGone:
+            return texts::kLinkGone;
+    }
+    return texts::kLinkGone;
+}
+
+const char* ReasonText(TUnmatchedReason reason) {
+    switch (reason) {
+        case TUnmatchedReason::kNoPerson:
+            return texts::kReasonNoPerson;
+        case TUnmatchedReason::kDisabled:
+            return texts::kReasonDisabled;
+        case TUnmatchedReason::kLeft:
+            return texts::kReasonLeft;
+    }
+    return texts::kReasonNoPerson;
+}
+
+// A cell of a read: its answer, or why there is none, the server's words in its tip.
+template <class T, class Show>
+void SetRead(QTreeWidgetItem* item, int column, const THealthRead<T>& read, Show show) {
+    if (read.answer) {
+        item->setText(column, show(*read.answer));
+        return;
+    }
+    item->setText(column,
+                  FromUtf8(read.failure.timedOut ? texts::kReadTimedOut : texts::kReadFailed));
+    item->setToolTip(column, FromStd(read.failure.message));
+    item->setForeground(column, kRed);
+}
+
+QString TriedText(const TTryOutcome& outcome) {
+    switch (outcome.end) {
+        case TTryEnd::kWritten: {
+            QStringList lines;
+            for (const TTriedRow& row : outcome.rows) {
+                const char* direction = !row.direction        ? ""
+                                        : *row.direction == 2 ? texts::kTryExit
+                                                              : texts::kTryEntry;
+                lines << FromUtf8(texts::kTryWritten)
+                             .arg(FromUtf8(direction), LeftToRight(FromStd(row.date)),
+                                  LeftToRight(FromStd(row.time)), FromStd(row.person));
+            }
+            return lines.join('\n') + '\n' + FromUtf8(texts::kTryTakenBack);
+        }
+        case TTryEnd::kNoActivePerson:
+            return FromUtf8(texts::kTryNoActivePerson);
+        case TTryEnd::kWithinGap:
+            return FromUtf8(texts::kTryWithinGap);
+        case TTryEnd::kNothingWritten:
+            return FromUtf8(texts::kTryNothingWritten);
+        case TTryEnd::kNoLink:
+            return FromUtf8(texts::kTryNoLink);
+        case TTryEnd::kInvalidCard:
+            return FromUtf8(texts::kTryInvalidCard);
+        case TTryEnd::kConnectionLost:
+            return FromUtf8(texts::kTryConnectionLost);
+        case TTryEnd::kFailed:
+            break;
+    }
+    if (outcome.timedOut) return FromUtf8(texts::kTryTimedOut);
+    return FromUtf8(texts::kTryFailed) + '\n' + FromStd(outcome.message);
+}
+
+}  // namespace
+
+TFrmHealth::TFrmHealth(QStringList databases, std::vector<TInstalledLink> listedBefore,
+                       const TScriptTemplates& templates, TConnection& connection, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      FListedBefore(std::move(listedBefore)),
+      FTemplates(templates),
+      FConnection(connection) {
+    for (const QString& database : databases) FDatabases.push_back(database.toStdString());
+    setObjectName(QStringLiteral("FrmHealth"));
+    setWindowTitle(FromUtf8(texts::kFrmHealthCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(FormFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    CreateControls();
+    Refresh();
+}
+
+void TFrmHealth::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    tvHealth = Named(new QTreeWidget(this), "tvHealth");
+    tvHealth->setHeaderLabels(
+        {FromUtf8(texts::kHealthColumnLink), FromUtf8(texts::kHealthColumnState),
+         FromUtf8(texts::kHealthColumnLastPunch), FromUtf8(texts::kHealthColumnToday),
+         FromUtf8(texts::kHealthColumnWritten), FromUtf8(texts::kHealthColumnUnmatched)});
+    tvHealth->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvHealth->header()->setStretchLastSection(true);
+    layout->addWidget(tvHealth, 1);
+
+    auto* tryRow = new QHBoxLayout;
+    tryRow->addWidget(new QLabel(FromUtf8(texts::kLabelCard), this));
+    EdtCard = Named(new QLineEdit(this), "EdtCard");
+    EdtCard->setMaxLength(static_cast<int>(kMaxCardLength));
+    EdtCard->setFixedWidth(160);
+    tryRow->addWidget(EdtCard);
+    BitBtnTryCard = Named(CommandButton(texts::kButtonTryCard, QStyle::SP_MediaPlay, {}, this),
+                          "BitBtnTryCard");
+    tryRow->addWidget(BitBtnTryCard);
+    tryRow->addStretch();
+    layout->addLayout(tryRow);
+
+    Shape_Status = Named(new TShape(kCream, this), "Shape_Status");
+    Shape_Status->setFixedHeight(56);
+    auto* statusLayout = new QHBoxLayout(Shape_Status);
+    statusLayout->setContentsMargins(6, 4, 6, 4);
+    lbStatus = Named(new QLabel(QStringLiteral("."), Shape_Status), "lbStatus");
+    lbStatus->setTextFormat(Qt::PlainText);
+    lbStatus->setWordWrap(true);
+    lbStatus->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    statusLayout->addWidget(lbStatus);
+    layout->addWidget(Shape_Status);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtnRefresh = Named(CommandButton(texts::kButtonRefresh, QStyle::SP_BrowserReload, {}, this),
+                          "BitBtnRefresh");
+    BitBtnClose = Named(CommandButton(texts::kButtonClose, QStyle::SP_DialogCloseButton, {}, this),
+                        "BitBtnClose");
+    for (QPushButton* button : {BitBtnTryCard, BitBtnRefresh, BitBtnClose}) {
+        button->setMinimumSize(120, 36);
+        button->setAutoDefault(false);
+    }
+    buttons->addWidget(BitBtnRefresh);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnClose);
+    layout->addLayout(buttons);
+    connect(BitBtnTryCard, &QPushButton::clicked, this, &TFrmHealth::BitBtnTryCardClick);
+    connect(BitBtnRefresh, &QPushButton::clicked, this, &TFrmHealth::Refresh);
+    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFrmHealth::Refresh() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    THealthOptions options;
+    options.readSeconds = kReadSeconds;
+    options.listedBefore = FListedBefore;
+    const THealthReport report = ReadHealth(FDatabases, FTemplates, FConnection, options);
+    QApplication::restoreOverrideCursor();
+    tvHealth->clear();
+    FLinks.clear();
+    for (const TLinkHealth& health : report.links) AddLink(health);
+    // What is listed now is what a later refresh finds gone, unless it is gone already.
+    for (const TLinkHealth& health : report.links) {
+        const bool known = std::any_of(FListedBefore.begin(), FListedBefore.end(),
+                                       [&](const auto& l) { return SameLink(l, health.link); });
+        if (!known) FListedBefore.push_back(health.link);
+    }
+    if (report.links.empty()) {
+        auto* none = new QTreeWidgetItem(tvHealth, {FromUtf8(texts::kNoLinksInstalled)});
+        none->setFirstColumnSpanned(true);
+        none->setFlags(Qt::ItemIsEnabled);
+    }
+}
+
+void TFrmHealth::AddLink(const TLinkHealth& health) {
+    auto* item = new QTreeWidgetItem(
+        tvHealth, {FromStd(FullName(health.link)), FromUtf8(StateText(health.state))});
+    item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
+    FLinks.push_back(health.link);
+    if (health.state != TLinkState::kEnabled) item->setForeground(1, kRed);
+    if (health.state == TLinkState::kGone) return;
+    if (!health.known) {
+        item->setText(2, FromUtf8(texts::kLinkNotRead));
+        return;
+    }
+    SetRead(item, 2, health.device, [](const TDevicePunches& device) {
+        return device.lastPunch.empty() ? FromUtf8(texts::kNoPunchInDays)
+                                        : LeftToRight(FromStd(device.lastPunch));
+    });
+    SetRead(item, 3, health.device,
+            [](const TDevicePunches& device) { return QString::number(device.today); });
+    SetRead(item, 4, health.written,
+            [](const TWrittenRows& written) { return QString::number(written.today); });
+    SetRead(item, 5, health.unmatched,
+            [](const TUnmatchedCards& unmatched) { return QString::number(unmatched.total); });
+    if (!health.unmatched.answer) return;
+    for (const TUnmatchedCard& card : health.unmatched.answer->cards) {
+        auto* line = new QTreeWidgetItem(item, {LeftToRight(FromStd(card.card)),
+                                                FromUtf8(texts::kUnmatchedPunches)
+                                                        .arg(card.punches)
+                                                        .arg(LeftToRight(FromStd(card.lastPunch))) +
+                                                    "  " + FromUtf8(ReasonText(card.reason))});
+        line->setFlags(Qt::ItemIsEnabled);
+        line->setFirstColumnSpanned(false);
+    }
+}
+
+const TInstalledLink* TFrmHealth::SelectedLink() const {
+    const QList<QTreeWidgetItem*> selected = tvHealth->selectedItems();
+    if (selected.size() != 1) return nullptr;
+    const QVariant index = selected.front()->data(0, kLinkRole);
+    return index.isValid() ? &FLinks.at(index.toInt()) : nullptr;
+}
+
+void TFrmHealth::BitBtnTryCardClick() {
+    const TInstalledLink* selected = SelectedLink();
+    if (!selected) {
+        Shape_Status->SetBrushColor(kPink);
+        lbStatus->setText(FromUtf8(texts::kSelectLinkFirst));
+        return;
+    }
+    const TInstalledLink link = *selected;
+    const QString card = EdtCard->text().trimmed();
+    if (RtlMessageDlg(QString(),
+                      FromUtf8(texts::kConfirmTryCard)
+                          .arg(LeftToRight(card), LeftToRight(FromStd(DeviceTableName(link)))),
+                      mbOK | mbCancel, TMsgDlgType::mtWarning) == mrCancel) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TTryOutcome outcome =
+        TryCard(link, card.toStdString(), FTemplates, FConnection, kReadSeconds);
+    QApplication::restoreOverrideCursor();
+    ShowTried(outcome);
+}
+
+void TFrmHealth::ShowTried(const TTryOutcome& outcome) {
+    Shape_Status->SetBrushColor(outcome.end == TTryEnd::kWritten ? kCream : kPink);
+    lbStatus->setText(TriedText(outcome));
+}
+
+}  // namespace iot::app

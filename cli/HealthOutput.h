@@ -1,0 +1,15 @@
+#pragma once
+
+#include "links/Health.h"
+
+#include <ostream>
+
+namespace iot::cli {
+
+// The health report as the console reads it, a link and its reads at a time.
+void PrintHealth(const THealthReport& report, std::ostream& out);
+
+// The same as one JSON object (its shape is in the README).
+void PrintHealthJson(const THealthReport& report, std::ostream& out);
+
+}  // namespace iot::cli

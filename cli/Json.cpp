@@ -1,0 +1,77 @@
+#include "cli/Json.h"
+
+#include <cstdio>
+
+namespace iot::cli {
+
+void TJsonWriter::Key(std::string_view name) {
+    Separate();
+    Quoted(name);
+    FOut << ": ";
+    FAfterKey = true;
+}
+
+void TJsonWriter::String(std::string_view text) {
+    Separate();
+    Quoted(text);
+}
+
+void TJsonWriter::Quoted(std::string_view text) {
+    FOut << '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            FOut << '\\' << c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            FOut << escaped;
+        } else {
+            FOut << c;
+        }
+    }
+    FOut << '"';
+}
+
+void TJsonWriter::Number(std::int64_t value) {
+    Separate();
+    FOut << value;
+}
+
+void TJsonWriter::Bool(bool value) {
+    Separate();
+    FOut << (value ? "true" : "false");
+}
+
+void TJsonWriter::Null() {
+    Separate();
+    FOut << "null";
+}
+
+void TJsonWriter::Open(char bracket) {
+    Separate();
+    FOut << bracket;
+    FHasElements.push_back(false);
+}
+
+void TJsonWriter::Close(char bracket) {
+    const bool hadElements = FHasElements.back();
+    FHasElements.pop_back();
+    if (hadElements) NewLine();
+    FOut << bracket;
+}
+
+void TJsonWriter::Separate() {
+    if (FAfterKey) {
+        FAfterKey = false;
+        return;
+    }
+    if (FHasElements.empty()) return;
+    if (FHasElements.back()) FOut << ',';
+    FHasElements.back() = true;
+    NewLine();
+}
+
+void TJsonWriter::NewLine() { FOut << '\n' << std::string(2 * FHasElements.size(), ' '); }
+
+}  // namespace iot::cli

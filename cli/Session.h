@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/SubCommand.h"
+#include "data/Connection.h"
+#include "data/SettingsFile.h"
+#include "links/ScriptCatalogue.h"
+
+#include <memory>
+#include <optional>
+
+namespace iot::cli {
+
+// The settings file, the connection and the scripts of a sub-command that talks to the server.
+class TSession {
+public:
+    // Connected with the settings the options name; none when the file is missing or the server
+    // cannot be reached, which it has then said on the error stream.
+    static std::unique_ptr<TSession> Open(const TInvocation& invocation);
+
+    TSettingsFile& Settings() { return FSettings; }
+    TConnection& Connection() { return FConnection; }
+    const TScriptTemplates& Templates() const { return FTemplates; }
+
+    // The product of the saved [IO] choice; none when the file names no product.
+    std::optional<int> SavedTarget() const;
+
+private:
+    explicit TSession(TSettingsFile settings) : FSettings(std::move(settings)) {}
+
+    TSettingsFile FSettings;
+    TConnection FConnection;
+    TScriptTemplates FTemplates;
+};
+
+}  // namespace iot::cli

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "InstalledLinks.h"
+#include "ScriptCatalogue.h"
+
+#include "data/Connection.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iot {
+
+// The days the health reads look at: today and the days before it.
+inline constexpr int kHealthDays = 7;
+// At most this many unmatched cards are listed, the most recent first.
+inline constexpr int kMaxUnmatchedCards = 200;
+
+// Why a read has no answer: what the server said, or that it ran out of time.
+struct TReadFailure {
+    std::string message;
+    bool timedOut = false;
+};
+
+// The answer of one health read, or why there is none.
+template <class T>
+struct THealthRead {
+    std::optional<T> answer;
+    TReadFailure failure;  // when there is no answer
+};
+
+struct TDevicePunches {
+    std::string lastPunch;  // as the product shows dates; empty: none in the days read
+    std::int64_t today = 0;
+};
+
+struct TWrittenRows {
+    std::int64_t today = 0;  // rows the links wrote today
+    std::string last;        // date and time of the latest of them
+};
+
+enum class TUnmatchedReason { kNoPerson, kDisabled, kLeft };
+
+struct TUnmatchedCard {
+    std::string card;
+    std::int64_t punches = 0;
+    std::string lastPunch;
+    TUnmatchedReason reason = TUnmatchedReason::kNoPerson;
+};
+
+struct TUnmatchedCards {
+    std::vector<TUnmatchedCard> cards;  // at most kMaxUnmatchedCards, the most recent first
+    std::int64_t total = 0;             // all of them
+};
+
+enum class TLinkState { kEnabled, kDisabled, kGone };
+
+// One link as its health shows it. A link that is gone, or whose table or product is unknown
+// (`known` false), has no reads.
+struct TLinkHealth {
+    TInstalledLink link;
+    TLinkState state = TLinkState::kEnabled;
+    bool known = true;
+    THealthRead<TDevicePunches> device;
+    THealthRead<TWrittenRows> written;
+    THealthRead<TUnmatchedCards> unmatched;
+};
+
+struct TUnreadableDatabase {
+    std::string database;
+    std::string message;
+};
+
+struct THealthReport {
+    std::vector<TLinkHealth> links;
+    std::vector<TUnreadableDatabase> unreadable;
+    // The product of the saved choice when no link of the databases listed writes to it.
+    std::optional<int> missingTarget;
+};
+
+struct THealthOptions {
+    int readSeconds = 15;                      // each read's time limit
+    std::vector<TInstalledLink> listedBefore;  // a link among them that is not there is gone
+    std::optional<int> expectedTarget;         // some link should write to this product
+};
+
+// Reads the catalog of each database and the health of each link in it; nothing is written.
+THealthReport ReadHealth(const std::vector<std::string>& databases,
+                         const TScriptTemplates& templates, TConnection& connection,
+                         const THealthOptions& options);
+
+// Every link is there, enabled and answered every read, and none is missing.
+bool AllLinksWorking(const THealthReport& report);
+
+// The same link: its database, schema, table and trigger, names compared as the server does.
+bool SameLink(const TInstalledLink& a, const TInstalledLink& b);
+
+}  // namespace iot

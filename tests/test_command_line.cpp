@@ -1,0 +1,234 @@
+// The command line against the test server: its output, JSON and exit codes, without a window.
+#include "cli/CommandLine.h"
+
+#include "cli/ExitCodes.h"
+#include "tests/support/TdsTestServer.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace iot {
+namespace {
+
+using cli::kExitOk;
+using cli::kExitProblem;
+using cli::kExitUnreachable;
+using Rows = std::vector<std::vector<std::optional<std::string>>>;
+
+struct TRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// The catalog of one device database: table, schema, trigger, target, enabled, created.
+test::TResultSet Triggers(const std::string& database, Rows rows) {
+    return {"[" + database + "].sys.triggers",
+            {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
+            std::move(rows)};
+}
+
+class CommandLineTest : public testing::Test {
+protected:
+    void SetUp() override { WriteSettings(FServer.SettingsIni() + "[IO]\r\nSoftwareType=0\r\n"); }
+
+    void WriteSettings(const std::string& text) { FDir.Write("InitPrg.ini", text); }
+
+    TRun Run(std::vector<std::string> arguments) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = cli::RunCommandLine(arguments, FDir.Path(), out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    // A Suprema link to the SMS product in BioStar, and the answers of its three reads.
+    void AnswerHealthyLink() {
+        FServer.AnswerWhen(Triggers(
+            "BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"}}));
+        FServer.AnswerWhen({"AS LastShown, ISNULL(SUM(Punches.IsToday)",
+                            {"LastMoment", "LastShown", "Today"},
+                            {{"2026-03-07 08:05:00", std::nullopt, "12"}}});
+        FServer.AnswerWhen(
+            {"AS LastWritten", {"Written", "LastWritten"}, {{"10", "1404/12/16 08:05"}}});
+        FServer.AnswerWhen({"CROSS APPLY",
+                            {"Card", "Punches", "LastMoment", "LastShown", "Reason", "Unmatched"},
+                            {{"1003", "2", "2026-03-07 07:55:00", std::nullopt, "D", "2"},
+                             {"2001", "1", "2026-03-06 07:40:00", std::nullopt, "N", "2"}}});
+        FServer.AnswerWhen({"AS Moments",
+                            {"Moment", "Shown"},
+                            {{"2026-03-07 08:05:00", "1404/12/16 08:05"},
+                             {"2026-03-07 07:55:00", "1404/12/16 07:55"}}});
+    }
+
+    test::TTdsTestServer FServer;
+    test::TTempDir FDir;
+};
+
+TEST_F(CommandLineTest, HelpAndMistakesNeedNoServer) {
+    struct TCase {
+        std::vector<std::string> arguments;
+        int code;
+        const char* out;
+        const char* err;
+    };
+    const TCase cases[] = {
+        {{}, kExitOk, "Commands:\n  health", ""},
+        {{"--help"}, kExitOk, "  check", ""},
+        {{"health", "--help"}, kExitOk, "  --json", ""},
+        {{"check", "--help"}, kExitOk, "  --device suprema|toosun|clock6000|elmosanat", ""},
+        {{"repair"}, kExitProblem, "", "unknown command \"repair\""},
+        {{"links", "--jsn"}, kExitProblem, "", "unknown option \"--jsn\""},
+        {{"health", "--timeout"}, kExitProblem, "", "needs a value (SECONDS)"},
+        {{"health", "--timeout", "soon"}, kExitProblem, "", "--timeout needs a whole number"},
+        {{"links", "extra"}, kExitProblem, "", "unexpected argument \"extra\""},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = Run(c.arguments);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(FServer.Batches().size(), 0u);
+}
+
+TEST_F(CommandLineTest, AMissingSettingsFileOrServerIsExitCodeTwoAndThePasswordStaysUnsaid) {
+    const TRun missing = Run({"health", "--settings", (FDir.Path() / "Other.ini").string()});
+    EXPECT_EQ(missing.code, kExitUnreachable);
+    EXPECT_NE(
+        missing.err.find("settings file was not found: " + (FDir.Path() / "Other.ini").string()),
+        std::string::npos)
+        << missing.err;
+
+    std::string wrongPassword = FServer.SettingsIni();
+    wrongPassword.replace(wrongPassword.find(test::TTdsTestServer::kPassword), 4, "Nope");
+    WriteSettings(wrongPassword);
+    for (const char* command : {"health", "links", "check"}) {
+        const TRun refused = Run({command});
+        EXPECT_EQ(refused.code, kExitUnreachable) << command;
+        EXPECT_NE(refused.err.find("cannot connect to the server"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ((refused.out + refused.err).find("Nope;Pass1"), std::string::npos);
+    }
+}
+
+TEST_F(CommandLineTest, HealthShowsEveryReadAndReadsOnly) {
+    AnswerHealthyLink();
+    const TRun run = Run({"health"});
+    EXPECT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_EQ(run.out,
+              "BioStar.dbo.Clock_Insert on dbo.TB_EVENT_LOG, writes to SMS: enabled, created "
+              "2026-03-01 08:00:00\n"
+              "  device table: last punch 1404/12/16 08:05, 12 punches today\n"
+              "  attendance rows: 10 written by links today, the latest 1404/12/16 08:05\n"
+              "  unmatched cards of the last 7 days: 2\n"
+              "    1003  2 punches, last 1404/12/16 07:55: the person is disabled\n"
+              "    2001  1 punch, last 2026-03-06 07:40:00: no person has this card\n"
+              "result: every link is enabled and working\n");
+    for (const test::TRecordedBatch& batch : FServer.Batches()) {
+        for (const char* change : {"INSERT", "UPDATE", "DELETE", "DROP", "USE ", "ALTER"})
+            EXPECT_EQ(batch.text.find(change), std::string::npos) << batch.text;
+    }
+    const auto batches = test::Texts(FServer.Batches());
+    const auto device = std::find_if(batches.begin(), batches.end(), [](const std::string& b) {
+        return b.find("AS IsToday") != std::string::npos;
+    });
+    ASSERT_NE(device, batches.end());
+    EXPECT_NE(device->find("FROM [BioStar].[dbo].[TB_EVENT_LOG] AS Punch\r\n"
+                           "WHERE Punch.nDateTime >= DATEDIFF(ss, '19700101', @Since)"),
+              std::string::npos)
+        << *device;
+}
+
+TEST_F(CommandLineTest, HealthAsJson) {
+    AnswerHealthyLink();
+    const TRun run = Run({"health", "--json"});
+    EXPECT_EQ(run.code, kExitOk) << run.err;
+    for (const char* part :
+         {"\"links\": [\n    {\n      \"database\": \"BioStar\",\n      \"schema\": \"dbo\",",
+          "\"product\": \"SMS\",", "\"state\": \"enabled\",",
+          "\"device\": {\n        \"last_punch\": \"1404/12/16 08:05\",\n        "
+          "\"punches_today\": 12\n      },",
+          "\"attendance\": {\n        \"written_today\": 10,", "\"total\": 2,",
+          "\"reason\": \"disabled\"", "\"reason\": \"no_person\"", "\"unreadable_databases\": [],",
+          "\"missing_product\": null,", "\"all_working\": true\n}\n"}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin:\n" << run.out;
+    }
+}
+
+// One read that runs out of time says so in its place; the others still show.
+TEST_F(CommandLineTest, AReadThatRunsOutSaysSoAndTheRestShows) {
+    AnswerHealthyLink();
+    FServer.DelayWhen("CROSS APPLY", std::chrono::seconds(4));
+    const TRun run = Run({"health", "--timeout", "1"});
+    EXPECT_EQ(run.code, kExitProblem);
+    EXPECT_NE(run.out.find("12 punches today"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("10 written by links today"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("unmatched cards of the last 7 days: the read ran out of time"),
+              std::string::npos)
+        << run.out;
+    EXPECT_GE(FServer.Attentions(), 1);
+}
+
+TEST_F(CommandLineTest, ADisabledOrMissingLinkIsExitCodeOne) {
+    FServer.AnswerWhen(Triggers("Orlest", {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "x"}}));
+    const TRun links = Run({"links"});
+    EXPECT_EQ(links.code, kExitProblem);
+    EXPECT_NE(links.out.find("Orlest.dbo.ToosunTriger on dbo.TblLogs, writes to SMS: disabled"),
+              std::string::npos)
+        << links.out;
+    EXPECT_NE(links.out.find("BioStar: no links installed\n"), std::string::npos);
+
+    WriteSettings(FServer.SettingsIni() + "[IO]\r\nSoftwareType=1\r\n");
+    const TRun health = Run({"health", "--json"});
+    EXPECT_EQ(health.code, kExitProblem);
+    EXPECT_NE(health.out.find("\"state\": \"disabled\""), std::string::npos) << health.out;
+    EXPECT_NE(health.out.find("\"missing_product\": \"school\""), std::string::npos);
+}
+
+TEST_F(CommandLineTest, CheckListsWhatTheServerLacks) {
+    const TRun clean = Run({"check", "--database", "Orlest", "--device", "toosun"});
+    EXPECT_EQ(clean.code, kExitOk) << clean.err;
+    EXPECT_EQ(clean.out, "the link of Toosun in Orlest to SMS: everything it uses is there\n");
+    const std::string sent = FServer.Batches().back().text;
+    EXPECT_NE(sent.find("N'Orlest', N'TblLogs', N'UserId'"), std::string::npos) << sent;
+
+    FServer.AnswerWhen({"Need.Kind",
+                        {"Kind", "Db", "Obj", "Col"},
+                        {{"T", "BioStar", "TB_EVENT_LOG", std::nullopt},
+                         {"F", "Meldane", "str_GetShortTime", std::nullopt}}});
+    const TRun missing = Run({"check"});
+    EXPECT_EQ(missing.code, kExitProblem);
+    EXPECT_EQ(missing.out,
+              "the link of Suprema in BioStar to SMS: the server lacks\n"
+              "  table BioStar.dbo.TB_EVENT_LOG\n"
+              "  function Meldane.dbo.str_GetShortTime\n");
+}
+
+TEST_F(CommandLineTest, CheckRefusesAChoiceWithoutALinkBeforeItAsks) {
+    struct TCase {
+        std::vector<std::string> arguments;
+        const char* err;
+    };
+    const TCase cases[] = {
+        {{"check", "--device", "clock6000", "--product", "school"},
+         "no link script joins Clock 6000- FP7000 to school"},
+        {{"check", "--device", "fp7000"}, "--device takes suprema|toosun|clock6000|elmosanat"},
+        {{"check", "--interval", "a minute"}, "the interval \"a minute\" is not a whole number"},
+    };
+    for (const TCase& c : cases) {
+        FServer.ClearBatches();
+        const TRun run = Run(c.arguments);
+        EXPECT_EQ(run.code, kExitProblem);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(FServer.Batches().size(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace iot
