@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,20 @@ TSeenDialog Describe(QWidget* dialog) {
     for (QPushButton* button : buttons) {
         seen.buttons << button->text();
         if (button->isDefault()) seen.defaultButton = button->text();
+    }
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(dialog) && !label->text().isEmpty()) seen.texts << label->text();
+    }
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(dialog))
+            seen.texts << (button->text().isEmpty() ? button->toolTip() : button->text());
+    }
+    for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
+        for (int section = 0; header->model() && section < header->count(); ++section) {
+            if (!header->isSectionHidden(section))
+                seen.texts
+                    << header->model()->headerData(section, header->orientation()).toString();
+        }
     }
     return seen;
 }
@@ -196,6 +211,11 @@ std::string UnreachableServerIni() {
 }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+bool HasArabicLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Arabic; });
+}
 
 QStringList ShownLines(const QLabel* label) {
     QString text = label->text();

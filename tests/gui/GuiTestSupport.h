@@ -33,6 +33,7 @@ struct TSeenDialog {
     QString message;
     bool plainText = false;  // the message is never read as markup
     QStringList buttons;     // captions, from right to left
+    QStringList texts;       // of its labels, its buttons (or their tips) and column headers
     QString defaultButton;
     QImage icon;
     bool rightToLeft = false;
@@ -129,6 +130,9 @@ protected:
 std::string UnreachableServerIni();
 
 QString Utf8(const char* text);
+
+// Whether `text` holds a letter of the Arabic script, as every Persian text does.
+bool HasArabicLetter(const QString& text);
 
 // The lines of a status text as a label shows them, without their direction isolates.
 QStringList ShownLines(const QLabel* label);

@@ -262,6 +262,20 @@ private slots:
         QCOMPARE(FServer->Batches().size(), iot::SplitScriptBatches(rest).size());
     }
 
+    // The file dialog is drawn by Qt: its own texts come from Qt's Persian translation.
+    void theSaveDialogReadsPersian() {
+        TFrmLinks* links = OpenLinks();
+        FAnswerer->Answer(TDialogAnswerer::TAction::Escape);
+        QTest::mouseClick(links->BitBtnSave, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        const iot::test::TSeenDialog& seen = FAnswerer->Seen().front();
+        QVERIFY(seen.rightToLeft);
+        QVERIFY(seen.texts.size() >= 10);  // its labels, buttons, tool buttons and columns
+        for (const QString& text : seen.texts)
+            QVERIFY2(iot::test::HasArabicLetter(text), qPrintable(text));
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{"."});  // nothing saved
+    }
+
     void noScriptWhereTheChoiceHasNoLink() {
         Choose(0, 2, 0, "60");
         TFrmLinks* links = OpenLinks();

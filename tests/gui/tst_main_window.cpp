@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QMenu>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -221,6 +222,19 @@ private slots:
             }
         }
         QApplication::setStyle(before);
+    }
+
+    // The menu Qt draws for an edit field, from Qt's Persian translation.
+    void theEditMenuReadsPersian() {
+        const std::unique_ptr<QMenu> menu(FWindow->EdtBetweenEachCart->createStandardContextMenu());
+        QCOMPARE(menu->layoutDirection(), Qt::RightToLeft);
+        int entries = 0;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            QVERIFY2(iot::test::HasArabicLetter(action->text()), qPrintable(action->text()));
+            ++entries;
+        }
+        QVERIFY(entries >= 6);  // undo, redo, cut, copy, paste, delete, select all
     }
 
     void radioGroupsFillTwoColumnsFromTheRight() {
