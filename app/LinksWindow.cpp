@@ -3,6 +3,7 @@
 #include "app/Captions.h"
 #include "app/Fonts.h"
 #include "app/RtlMessageDlg.h"
+#include "data/ShamsiDate.h"
 #include "links/ReviewScript.h"
 
 #include <QDateTime>
@@ -123,7 +124,7 @@ void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
         auto* item = new QTreeWidgetItem(
             database, {FromStd(link.trigger), FromStd(link.schema + "." + link.table), target,
                        FromUtf8(link.enabled ? texts::kLinkEnabled : texts::kLinkDisabled),
-                       LeftToRight(FromStd(link.created))});
+                       LeftToRight(FromStd(WithShamsiDate(link.created)))});
         item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
         FLinks.push_back(link);
     }
@@ -158,7 +159,8 @@ void TFrmLinks::BitBtnRemoveClick() {
 void TFrmLinks::BitBtnSaveClick() {
     std::vector<std::string> header = FInput.header;
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    header.push_back((FromUtf8(texts::kScriptDate) + " " + now).toStdString());
+    header.push_back(FromUtf8(texts::kScriptDate).toStdString() + " " +
+                     WithShamsiDate(now.toStdString()));
     const TReviewScript script = ComposeReviewScript(FInput.choice, header, FTemplates);
     if (script.refusal) {
         ShowStatus({false, *script.refusal});

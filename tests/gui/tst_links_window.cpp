@@ -2,6 +2,7 @@
 #include "app/LinksWindow.h"
 #include "app/Main.h"
 #include "data/BatchRunner.h"
+#include "data/ShamsiDate.h"
 #include "data/TextUtil.h"
 #include "links/CommandTexts.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -109,16 +110,16 @@ private slots:
         const QString sms = Utf8(texts::kTargetSms);
         const QList<QList<QStringList>> expected = {
             {{"Clock_Insert", "dbo.TB_EVENT_LOG", sms, Utf8(texts::kLinkEnabled),
-              "2026-03-01 08:00:00"}},
+              "1404/12/10 08:00:00"}},
             {none},
             {{Utf8(texts::kDatabaseUnreadable)}},
             {none},
             {{"ToosunTriger", "dbo.TblLogs", sms, Utf8(texts::kLinkDisabled),
-              "2026-02-01 09:30:00"},
+              "1404/11/12 09:30:00"},
              {"toosun_insert", "dbo.TblLogs", Utf8(texts::kTargetBuffet), Utf8(texts::kLinkEnabled),
-              "2026-02-02 10:00:00"},
+              "1404/11/13 10:00:00"},
              {"Toosun_Insert", "dbo.TblLogs", Utf8(texts::kTargetUnknown),
-              Utf8(texts::kLinkEnabled), "2026-02-03 11:00:00"}},
+              Utf8(texts::kLinkEnabled), "1404/11/14 11:00:00"}},
         };
         const QStringList databases{"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"};
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -248,8 +249,9 @@ private slots:
         QVERIFY(header[1].endsWith(FWindow->cbTorvisk->Item(target)->text()));
         QVERIFY(header[2].endsWith(FWindow->cbService->Item(kind)->text()));
         QVERIFY(header[3].contains(interval));
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
         QVERIFY(header[4].startsWith(Utf8(texts::kScriptDate) + " " +
-                                     QDate::currentDate().toString(Qt::ISODate)));
+                                     QString::fromStdString(iot::WithShamsiDate(today))));
 
         links->close();
         RunSetup();
