@@ -3,6 +3,7 @@
 #include "app/Captions.h"
 #include "app/Fonts.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -25,6 +26,14 @@ void InstallToolkitTranslation(QApplication& application) {
     delete translator;  // Qt's English texts then stay
 }
 
+// Every window's icon: the exe's own icon, drawn at each size Windows asks for.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/IOTorvisk-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 }  // namespace
 
 void SetUpApplication(QApplication& application) {
@@ -32,6 +41,7 @@ void SetUpApplication(QApplication& application) {
     // every window title, the empty one of the message dialog included.
     QApplication::setApplicationName(QString::fromUtf8(texts::kAppTitle));
     InstallToolkitTranslation(application);
+    QApplication::setWindowIcon(ProgramIcon());
     application.setLayoutDirection(Qt::RightToLeft);
     EnsureTahoma();
 }

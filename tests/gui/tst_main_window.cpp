@@ -153,6 +153,13 @@ private slots:
         QCOMPARE(FWindow->windowTitle(), Utf8(texts::kFormCaption));
         QCOMPARE(QApplication::applicationName(), Utf8(texts::kAppTitle));
         QCOMPARE(FWindow->layoutDirection(), Qt::RightToLeft);
+        // The exe's icon, at the sizes Windows shows it in.
+        QCOMPARE(FWindow->windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+        QCOMPARE(FWindow->windowIcon().pixmap(32).toImage().convertToFormat(
+                     QImage::Format_ARGB32_Premultiplied),
+                 QImage(QStringLiteral(IOT_ICON_DIR "/IOTorvisk-32.png"))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QCOMPARE(FWindow->size(), QSize(426, 522));
         QCOMPARE(FWindow->minimumSize(), QSize(426, 522));
         QCOMPARE(FWindow->maximumSize(), QSize(426, 522));
