@@ -26,6 +26,7 @@ inline const QColor kExpectedPink(255, 236, 236);
 inline const QColor kExpectedGreen(0, 128, 0);
 inline const QColor kExpectedRed(255, 0, 0);
 inline const QColor kExpectedMaroon(128, 0, 0);
+inline const QColor kExpectedDatabaseBand(226, 234, 244);  // a database's row in the links' list
 
 // A modal dialog as the user saw it.
 struct TSeenDialog {

@@ -9,7 +9,11 @@
 #include "tests/support/TdsTestServer.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <fstream>
@@ -20,6 +24,7 @@ using iot::app::TFrmLinks;
 using iot::app::TFrmMain;
 using iot::test::Failure;
 using iot::test::kExpectedCream;
+using iot::test::kExpectedDatabaseBand;
 using iot::test::kExpectedPink;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
@@ -81,18 +86,7 @@ private slots:
     void cleanup() { StopProgram(); }
 
     void listsTheLinkTriggersOfEveryDatabase() {
-        FServer->AnswerWhen(
-            Triggers("BioStar",
-                     {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"},
-                      {"TB_USER", "dbo", "AuditUsers", std::nullopt, "1", "2025-01-01 00:00:00"}}));
-        FServer->AnswerWhen(Triggers(
-            "Orlest",
-            {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00"},
-             {"TblLogs", "dbo", "toosun_insert", "2", "1", "2026-02-02 10:00:00"},
-             {"TblLogs", "dbo", "Toosun_Insert", std::nullopt, "1", "2026-02-03 11:00:00"}}));
-        FServer->FailWhen(Failure("[Quilbet].sys.triggers", 916,
-                                  "The server principal \"sa\" is not able to access the database "
-                                  "\"Quilbet\" under the current security context."));
+        AnswerWithLinksOfEveryKind();
         TFrmLinks* links = OpenLinks();
         iot::test::SaveScreenshot(links, QStringLiteral("links_window"));
 
@@ -123,13 +117,35 @@ private slots:
         };
         const QStringList databases{"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"};
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* database = tree->topLevelItem(i);
+            QTreeWidgetItem* database = tree->topLevelItem(i);
             QCOMPARE(database->text(0), databases[i]);
             QList<QStringList> rows;
             for (int j = 0; j < database->childCount(); ++j) rows << RowOf(database->child(j));
             QCOMPARE(rows, expected[i]);
         }
         QVERIFY(!links->BitBtnRemove->isEnabled());
+    }
+
+    // In every style the platform offers: the columns run from the right, each one holds its
+    // widest text and its title with room to spare, the list needs no sideways scrolling, each
+    // database's row is a band across the list unlike its links, and the buttons fit their
+    // captions.
+    void theListReadsInEveryStyle_data() {
+        QTest::addColumn<QString>("style");
+        for (const QString& style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+
+    void theListReadsInEveryStyle() {
+        QFETCH(QString, style);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(style);
+        AnswerWithLinksOfEveryKind();
+        TFrmLinks* links = OpenLinks();
+        iot::test::SaveScreenshot(links, "links_window_" + style);
+        CheckTheList(links);
+        links->close();
+        QApplication::setStyle(before);
     }
 
     void fontsAndColoursOfTheMainWindow() {
@@ -295,6 +311,22 @@ private slots:
     }
 
 private:
+    // Links in two databases, a database that cannot be read and two without links.
+    void AnswerWithLinksOfEveryKind() {
+        FServer->AnswerWhen(
+            Triggers("BioStar",
+                     {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"},
+                      {"TB_USER", "dbo", "AuditUsers", std::nullopt, "1", "2025-01-01 00:00:00"}}));
+        FServer->AnswerWhen(Triggers(
+            "Orlest",
+            {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00"},
+             {"TblLogs", "dbo", "toosun_insert", "2", "1", "2026-02-02 10:00:00"},
+             {"TblLogs", "dbo", "Toosun_Insert", std::nullopt, "1", "2026-02-03 11:00:00"}}));
+        FServer->FailWhen(Failure("[Quilbet].sys.triggers", 916,
+                                  "The server principal \"sa\" is not able to access the database "
+                                  "\"Quilbet\" under the current security context."));
+    }
+
     TFrmLinks* OpenLinks() {
         QTest::mouseClick(FWindow->BitBtn4, Qt::LeftButton);
         auto* links = FWindow->findChild<TFrmLinks*>();
@@ -307,6 +339,55 @@ private:
         }();
         QApplication::setActiveWindow(links);
         return links;
+    }
+
+    static void CheckTheList(TFrmLinks* links) {
+        constexpr int kRoom = 12;  // at least, beside the style's own margins
+        QTreeWidget* tree = links->tvLinks;
+        QHeaderView* header = tree->header();
+        for (int column = 0; column + 1 < tree->columnCount(); ++column) {
+            QVERIFY(header->sectionViewportPosition(column) >
+                    header->sectionViewportPosition(column + 1));
+            const QString title = tree->headerItem()->text(column);
+            QVERIFY2(header->sectionSize(column) >=
+                         header->fontMetrics().horizontalAdvance(title) + kRoom,
+                     qPrintable(title));
+        }
+        QVERIFY(header->length() <= tree->viewport()->width());
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
+
+        // The colour at the row's left end, the row scrolled into view; none for the row under the
+        // pointer or where the keyboard stands, which may carry the style's mark instead.
+        const auto leftEnd = [tree](QTreeWidgetItem* item) -> std::optional<QColor> {
+            tree->scrollToItem(item);
+            const QPoint pointer = tree->viewport()->mapFromGlobal(QCursor::pos());
+            if (item == tree->currentItem() || item == tree->itemAt(pointer)) return std::nullopt;
+            const QImage picture = tree->viewport()->grab().toImage();
+            return QColor(picture.pixel(3, tree->visualItemRect(item).center().y()));
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* database = tree->topLevelItem(i);
+            const std::optional<QColor> band = leftEnd(database);
+            QVERIFY2(!band || *band == kExpectedDatabaseBand, qPrintable(database->text(0)));
+            for (int j = 0; j < database->childCount(); ++j) {
+                QTreeWidgetItem* link = database->child(j);
+                const std::optional<QColor> colour = leftEnd(link);
+                QVERIFY(!colour || *colour != kExpectedDatabaseBand);
+                if (link->columnCount() < tree->columnCount()) continue;  // a note, across
+                for (int column = 0; column < tree->columnCount(); ++column) {
+                    const QString text = link->text(column);
+                    const int width = tree->visualRect(tree->indexFromItem(link, column)).width();
+                    const int needed = tree->fontMetrics().horizontalAdvance(text) + kRoom;
+                    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1: %2 pixels, needs %3")
+                                                             .arg(text)
+                                                             .arg(width)
+                                                             .arg(needed)));
+                }
+            }
+        }
+        for (const QPushButton* button : links->findChildren<QPushButton*>()) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
     }
 
     static void SelectLink(TFrmLinks* links, int database, int link) {
