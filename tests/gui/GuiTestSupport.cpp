@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -136,6 +137,15 @@ void SaveScreenshot(QWidget* widget, const QString& name) {
     QDir().mkpath(dir);
     QCoreApplication::processEvents();  // what the user sees once pending layouts are done
     QVERIFY(widget->grab().save(dir + "/" + name + ".png"));
+    // Where a window system draws the window, also as its screen shows it: frame, title bar and
+    // icon included.
+    if (widget->isWindow() && QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        QTest::qWait(200);  // until the window system has drawn it, and taken away what went
+        const QRect frame = widget->frameGeometry();
+        QVERIFY(widget->screen()
+                    ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                    .save(dir + "/" + name + "_framed.png"));
+    }
 }
 
 void SetUpTestApplication() {
