@@ -4,7 +4,8 @@
 
 namespace iot::app {
 
-// Title, reading order and font of the whole application, before any window is made.
+// Title, icon, reading order, Qt's texts and font of the whole application, before any window
+// is made.
 void SetUpApplication(QApplication& application);
 
 }  // namespace iot::app

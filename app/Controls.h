@@ -21,6 +21,8 @@ inline const QColor kMaroon(128, 0, 0);
 inline const QColor kGreen(0, 128, 0);
 inline const QColor kRed(255, 0, 0);
 inline const QColor kBlack(0, 0, 0);
+// The band of a database's row over the links listed under it.
+inline const QColor kDatabaseBand(226, 234, 244);
 
 // A text of the program, held in UTF-8.
 inline QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -3,6 +3,7 @@
 #include "app/Captions.h"
 #include "app/Fonts.h"
 #include "app/RtlMessageDlg.h"
+#include "data/ShamsiDate.h"
 #include "links/ReviewScript.h"
 
 #include <QDateTime>
@@ -12,15 +13,17 @@
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace iot::app {
 
 namespace {
 
-constexpr int kClientWidth = 620;
+constexpr int kClientWidth = 680;  // room for every column beside a scroll bar, in every style
 constexpr int kClientHeight = 540;
 constexpr int kLinkRole = Qt::UserRole;
+constexpr int kColumnRoom = 18;  // pixels between the widest text of a column and the next one
 
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -51,10 +54,12 @@ void TFrmLinks::CreateControls() {
     tvLinks->setHeaderLabels({FromUtf8(texts::kColumnLink), FromUtf8(texts::kColumnTable),
                               FromUtf8(texts::kColumnTarget), FromUtf8(texts::kColumnState),
                               FromUtf8(texts::kColumnCreated)});
-    tvLinks->setRootIsDecorated(false);
-    tvLinks->setItemsExpandable(false);
-    tvLinks->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The databases are the parents: their links stand indented under them.
+    tvLinks->setRootIsDecorated(true);
+    tvLinks->setUniformRowHeights(true);
+    tvLinks->header()->setSectionResizeMode(QHeaderView::Interactive);
     tvLinks->header()->setStretchLastSection(true);
+    tvLinks->header()->setDefaultAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     connect(tvLinks, &QTreeWidget::itemSelectionChanged, this,
             [this] { BitBtnRemove->setEnabled(SelectedLink() != nullptr); });
     layout->addWidget(tvLinks, 1);
@@ -111,16 +116,29 @@ void TFrmLinks::Refresh() {
         ListInstalledLinks(databases, FTemplates, FRunner.Connection());
     for (const TDatabaseLinks& listed : listing) AddDatabase(listed);
     tvLinks->expandAll();
+    SizeColumns();
     BitBtnRemove->setEnabled(false);
     GroupBoxIndexes->Refresh(AttendanceTablesRead(listing, FInput.choice, FTemplates));
 }
 
+// Each column as wide as its widest text or its title, with room before the next one.
+void TFrmLinks::SizeColumns() {
+    for (int column = 0; column + 1 < tvLinks->columnCount(); ++column) {
+        tvLinks->resizeColumnToContents(column);
+        tvLinks->setColumnWidth(column, tvLinks->columnWidth(column) + kColumnRoom);
+    }
+}
+
 void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
+    // A band across the whole row, in bold, with a database's glyph: unlike the links under it.
     auto* database = new QTreeWidgetItem(tvLinks, {FromStd(listed.database)});
     database->setFlags(Qt::ItemIsEnabled);
+    database->setFirstColumnSpanned(true);
     QFont bold = database->font(0);
     bold.setBold(true);
     database->setFont(0, bold);
+    database->setBackground(0, kDatabaseBand);
+    database->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon, nullptr, this));
     if (listed.unreadable) {
         AddLine(database, texts::kDatabaseUnreadable)->setToolTip(0, FromStd(*listed.unreadable));
         return;
@@ -133,7 +151,7 @@ void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
         auto* item = new QTreeWidgetItem(
             database, {FromStd(link.trigger), FromStd(link.schema + "." + link.table), target,
                        FromUtf8(link.enabled ? texts::kLinkEnabled : texts::kLinkDisabled),
-                       LeftToRight(FromStd(link.created))});
+                       LeftToRight(FromStd(WithShamsiDate(link.created)))});
         item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
         FLinks.push_back(link);
     }
@@ -168,7 +186,8 @@ void TFrmLinks::BitBtnRemoveClick() {
 void TFrmLinks::BitBtnSaveClick() {
     std::vector<std::string> header = FInput.header;
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    header.push_back((FromUtf8(texts::kScriptDate) + " " + now).toStdString());
+    header.push_back(FromUtf8(texts::kScriptDate).toStdString() + " " +
+                     WithShamsiDate(now.toStdString()));
     const TReviewScript script =
         ComposeReviewScript(FInput.choice, header, FTemplates, GroupBoxIndexes->IndexInScript());
     if (script.refusal) {

@@ -60,6 +60,7 @@ public slots:
 private:
     void CreateControls();
     void AddDatabase(const TDatabaseLinks& listed);
+    void SizeColumns();
     QTreeWidgetItem* AddLine(QTreeWidgetItem* parent, const char* text);
     const TInstalledLink* SelectedLink() const;
     void ShowStatus(const TStatus& status);

@@ -31,6 +31,8 @@ constexpr int kClientHeight = 522;
 constexpr int kTickerPeriodMs = 1000;
 constexpr int kTicksPerRound = 5;
 constexpr QStyle::StandardPixmap kTransferGlyph = QStyle::SP_ArrowForward;
+// The transfer's bar counts in thousandths: a log may hold more events than the bar's int range.
+constexpr int kBarSteps = 1000;
 
 QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -166,6 +168,11 @@ void TFrmMain::CreateTransferPage() {
     lbSuprema_Transfer_Msg =
         Named(new TLabel(QStringLiteral("."), 369, 61, TabSheet2), "lbSuprema_Transfer_Msg");
     SetTextColor(lbSuprema_Transfer_Msg, kRed);
+    // Above the page's text, where the page is free across its width; the label keeps the counts.
+    ProgressBar1 = Named(new QProgressBar(TabSheet2), "ProgressBar1");
+    ProgressBar1->setGeometry(2, 6, 369, 17);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
 
     BitBtn3 =
         Named(CommandButton(texts::kBitBtn3, kTransferGlyph, QRect(238, 85, 133, 36), TabSheet2),
@@ -292,6 +299,8 @@ void TFrmMain::BitBtn3Click() {
     FProgressText.clear();
     lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWaitDots));
     lbSuprema_Transfer_Msg->repaint();
+    ProgressBar1->setRange(0, 0);  // busy until the plan is known
+    ProgressBar1->show();
     // While it runs, the transfer button is the one that stops it.
     SetCommandsEnabled(false);
     ShowTransferButton(true);
@@ -324,11 +333,15 @@ void TFrmMain::ShowTransferProgress(qint64 doneEvents, qint64 totalEvents) {
     FProgressText = FromUtf8(texts::kTransferProgress).arg(doneEvents).arg(totalEvents);
     lbSuprema_Transfer_Msg->SetCaption(ProgressPrefix() + ticker);
     lbSuprema_Transfer_Msg->repaint();
+    ProgressBar1->setRange(0, kBarSteps);
+    ProgressBar1->setValue(totalEvents > 0 ? static_cast<int>(doneEvents * kBarSteps / totalEvents)
+                                           : kBarSteps);
 }
 
 void TFrmMain::ShowTransferEnd(const TTransferOutcome& outcome) {
     Timer1->stop();
     FTransferRunning = false;
+    ProgressBar1->hide();
     // The status area says why: what is missing, for a transfer that did not start, or what
     // the server said.
     if (outcome.end == TTransferEnd::Failed) ShowStatus(TransferFailure(outcome));

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -57,6 +58,7 @@ public:
     QWidget* TabSheet2;
     QLabel* Label4;
     TLabel* lbSuprema_Transfer_Msg;
+    QProgressBar* ProgressBar1;  // shown while a transfer runs
     QPushButton* BitBtn3;
     QPushButton* BitBtn2;
     QTimer* Timer1;

@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -41,6 +43,20 @@ TSeenDialog Describe(QWidget* dialog) {
     for (QPushButton* button : buttons) {
         seen.buttons << button->text();
         if (button->isDefault()) seen.defaultButton = button->text();
+    }
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(dialog) && !label->text().isEmpty()) seen.texts << label->text();
+    }
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(dialog))
+            seen.texts << (button->text().isEmpty() ? button->toolTip() : button->text());
+    }
+    for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
+        for (int section = 0; header->model() && section < header->count(); ++section) {
+            if (!header->isSectionHidden(section))
+                seen.texts
+                    << header->model()->headerData(section, header->orientation()).toString();
+        }
     }
     return seen;
 }
@@ -121,6 +137,15 @@ void SaveScreenshot(QWidget* widget, const QString& name) {
     QDir().mkpath(dir);
     QCoreApplication::processEvents();  // what the user sees once pending layouts are done
     QVERIFY(widget->grab().save(dir + "/" + name + ".png"));
+    // Where a window system draws the window, also as its screen shows it: frame, title bar and
+    // icon included.
+    if (widget->isWindow() && QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        QTest::qWait(200);  // until the window system has drawn it, and taken away what went
+        const QRect frame = widget->frameGeometry();
+        QVERIFY(widget->screen()
+                    ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                    .save(dir + "/" + name + "_framed.png"));
+    }
 }
 
 void SetUpTestApplication() {
@@ -196,6 +221,11 @@ std::string UnreachableServerIni() {
 }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+bool HasArabicLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Arabic; });
+}
 
 QStringList ShownLines(const QLabel* label) {
     QString text = label->text();

@@ -26,6 +26,7 @@ inline const QColor kExpectedPink(255, 236, 236);
 inline const QColor kExpectedGreen(0, 128, 0);
 inline const QColor kExpectedRed(255, 0, 0);
 inline const QColor kExpectedMaroon(128, 0, 0);
+inline const QColor kExpectedDatabaseBand(226, 234, 244);  // a database's row in the links' list
 
 // A modal dialog as the user saw it.
 struct TSeenDialog {
@@ -33,6 +34,7 @@ struct TSeenDialog {
     QString message;
     bool plainText = false;  // the message is never read as markup
     QStringList buttons;     // captions, from right to left
+    QStringList texts;       // of its labels, its buttons (or their tips) and column headers
     QString defaultButton;
     QImage icon;
     bool rightToLeft = false;
@@ -129,6 +131,9 @@ protected:
 std::string UnreachableServerIni();
 
 QString Utf8(const char* text);
+
+// Whether `text` holds a letter of the Arabic script, as every Persian text does.
+bool HasArabicLetter(const QString& text);
 
 // The lines of a status text as a label shows them, without their direction isolates.
 QStringList ShownLines(const QLabel* label);

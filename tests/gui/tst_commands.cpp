@@ -603,6 +603,8 @@ private slots:
         QVERIFY(FWindow->BitBtn3->isEnabled());
         QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3Stop));
         QCOMPARE(FWindow->BitBtn3->geometry(), QRect(238, 85, 133, 36));
+        QVERIFY(FWindow->ProgressBar1->isVisible());
+        QCOMPARE(FWindow->ProgressBar1->maximum(), 0);  // busy: no plan yet
         // The ticker animates while the server still works.
         QTRY_COMPARE_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text(),
                                   Utf8(texts::kTransferWaitDots) + " . ", 2500);
@@ -610,6 +612,7 @@ private slots:
         WaitForTransfer();
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
         QVERIFY(!FWindow->Timer1->isActive());
+        QVERIFY(!FWindow->ProgressBar1->isVisible());
         QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3));
         for (QPushButton* button : {FWindow->BitBtn1, FWindow->BitBtn2, FWindow->BitBtn3}) {
             QVERIFY(button->isEnabled());
@@ -643,6 +646,9 @@ private slots:
                                  5000);
         QVERIFY(FWindow->lbSuprema_Transfer_Msg->text().contains(Utf8(texts::kTransferWait)));
         QCOMPARE(FServer->Batches().size(), kCheckAndPlan + 2);  // the second step is under way
+        // The bar beside the label shows the same third.
+        QVERIFY(FWindow->ProgressBar1->isVisible());
+        QCOMPARE(FWindow->ProgressBar1->value(), FWindow->ProgressBar1->maximum() / 3);
         if (stop) iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_progress"));
 
         FAnswerer->Click(Utf8(stop ? texts::kButtonYes : texts::kButtonNo),
@@ -658,6 +664,7 @@ private slots:
         QCOMPARE(FServer->Batches().size(), kCheckAndPlan + steps);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), end);
         QCOMPARE(states.last, colour);
+        QVERIFY(!FWindow->ProgressBar1->isVisible());
         QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3));
         if (stop) iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_stopped"));
     }

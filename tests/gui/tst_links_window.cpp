@@ -2,6 +2,7 @@
 #include "app/LinksWindow.h"
 #include "app/Main.h"
 #include "data/BatchRunner.h"
+#include "data/ShamsiDate.h"
 #include "data/TextUtil.h"
 #include "links/CommandTexts.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -9,7 +10,11 @@
 #include "tests/support/TdsTestServer.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <fstream>
@@ -21,6 +26,7 @@ using iot::app::TFrmMain;
 using iot::app::TProductIndexPanel;
 using iot::test::Failure;
 using iot::test::kExpectedCream;
+using iot::test::kExpectedDatabaseBand;
 using iot::test::kExpectedPink;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
@@ -94,18 +100,7 @@ private slots:
     void cleanup() { StopProgram(); }
 
     void listsTheLinkTriggersOfEveryDatabase() {
-        FServer->AnswerWhen(
-            Triggers("BioStar",
-                     {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"},
-                      {"TB_USER", "dbo", "AuditUsers", std::nullopt, "1", "2025-01-01 00:00:00"}}));
-        FServer->AnswerWhen(Triggers(
-            "Orlest",
-            {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00"},
-             {"TblLogs", "dbo", "toosun_insert", "2", "1", "2026-02-02 10:00:00"},
-             {"TblLogs", "dbo", "Toosun_Insert", std::nullopt, "1", "2026-02-03 11:00:00"}}));
-        FServer->FailWhen(Failure("[Quilbet].sys.triggers", 916,
-                                  "The server principal \"sa\" is not able to access the database "
-                                  "\"Quilbet\" under the current security context."));
+        AnswerWithLinksOfEveryKind();
         TFrmLinks* links = OpenLinks();
         iot::test::SaveScreenshot(links, QStringLiteral("links_window"));
 
@@ -126,20 +121,20 @@ private slots:
         const QString sms = Utf8(texts::kTargetSms);
         const QList<QList<QStringList>> expected = {
             {{"Clock_Insert", "dbo.TB_EVENT_LOG", sms, Utf8(texts::kLinkEnabled),
-              "2026-03-01 08:00:00"}},
+              "1404/12/10 08:00:00"}},
             {none},
             {{Utf8(texts::kDatabaseUnreadable)}},
             {none},
             {{"ToosunTriger", "dbo.TblLogs", sms, Utf8(texts::kLinkDisabled),
-              "2026-02-01 09:30:00"},
+              "1404/11/12 09:30:00"},
              {"toosun_insert", "dbo.TblLogs", Utf8(texts::kTargetBuffet), Utf8(texts::kLinkEnabled),
-              "2026-02-02 10:00:00"},
+              "1404/11/13 10:00:00"},
              {"Toosun_Insert", "dbo.TblLogs", Utf8(texts::kTargetUnknown),
-              Utf8(texts::kLinkEnabled), "2026-02-03 11:00:00"}},
+              Utf8(texts::kLinkEnabled), "1404/11/14 11:00:00"}},
         };
         const QStringList databases{"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"};
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* database = tree->topLevelItem(i);
+            QTreeWidgetItem* database = tree->topLevelItem(i);
             QCOMPARE(database->text(0), databases[i]);
             QList<QStringList> rows;
             for (int j = 0; j < database->childCount(); ++j) rows << RowOf(database->child(j));
@@ -276,6 +271,28 @@ private slots:
         const std::string saved = ReadFile(path);
         const std::string creation = iot::test::ExpectedBatches("person_index_SMS")[0];
         QVERIFY(saved.ends_with("\r\nGO\r\n" + creation + "\r\nGO\r\n"));
+    }
+
+    // In every style the platform offers: the columns run from the right, each one holds its
+    // widest text and its title with room to spare, the list needs no sideways scrolling, each
+    // database's row is a band across the list unlike its links, and the buttons fit their
+    // captions.
+    void theListReadsInEveryStyle_data() {
+        QTest::addColumn<QString>("style");
+        for (const QString& style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+
+    void theListReadsInEveryStyle() {
+        QFETCH(QString, style);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(style);
+        AnswerWithLinksOfEveryKind();
+        TFrmLinks* links = OpenLinks();
+        iot::test::SaveScreenshot(links, "links_window_" + style);
+        CheckTheList(links);
+        links->close();
+        QApplication::setStyle(before);
     }
 
     void fontsAndColoursOfTheMainWindow() {
@@ -417,8 +434,9 @@ private slots:
         QVERIFY(header[1].endsWith(FWindow->cbTorvisk->Item(target)->text()));
         QVERIFY(header[2].endsWith(FWindow->cbService->Item(kind)->text()));
         QVERIFY(header[3].contains(interval));
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
         QVERIFY(header[4].startsWith(Utf8(texts::kScriptDate) + " " +
-                                     QDate::currentDate().toString(Qt::ISODate)));
+                                     QString::fromStdString(iot::WithShamsiDate(today))));
 
         links->close();
         RunSetup();
@@ -429,6 +447,20 @@ private slots:
         }
         QCOMPARE(rest, expected);
         QCOMPARE(FServer->Batches().size(), iot::SplitScriptBatches(rest).size());
+    }
+
+    // The file dialog is drawn by Qt: its own texts come from Qt's Persian translation.
+    void theSaveDialogReadsPersian() {
+        TFrmLinks* links = OpenLinks();
+        FAnswerer->Answer(TDialogAnswerer::TAction::Escape);
+        QTest::mouseClick(links->BitBtnSave, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        const iot::test::TSeenDialog& seen = FAnswerer->Seen().front();
+        QVERIFY(seen.rightToLeft);
+        QVERIFY(seen.texts.size() >= 10);  // its labels, buttons, tool buttons and columns
+        for (const QString& text : seen.texts)
+            QVERIFY2(iot::test::HasArabicLetter(text), qPrintable(text));
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{"."});  // nothing saved
     }
 
     void noScriptWhereTheChoiceHasNoLink() {
@@ -448,6 +480,22 @@ private slots:
     }
 
 private:
+    // Links in two databases, a database that cannot be read and two without links.
+    void AnswerWithLinksOfEveryKind() {
+        FServer->AnswerWhen(
+            Triggers("BioStar",
+                     {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"},
+                      {"TB_USER", "dbo", "AuditUsers", std::nullopt, "1", "2025-01-01 00:00:00"}}));
+        FServer->AnswerWhen(Triggers(
+            "Orlest",
+            {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00"},
+             {"TblLogs", "dbo", "toosun_insert", "2", "1", "2026-02-02 10:00:00"},
+             {"TblLogs", "dbo", "Toosun_Insert", std::nullopt, "1", "2026-02-03 11:00:00"}}));
+        FServer->FailWhen(Failure("[Quilbet].sys.triggers", 916,
+                                  "The server principal \"sa\" is not able to access the database "
+                                  "\"Quilbet\" under the current security context."));
+    }
+
     TFrmLinks* OpenLinks() {
         QTest::mouseClick(FWindow->BitBtn4, Qt::LeftButton);
         auto* links = FWindow->findChild<TFrmLinks*>();
@@ -468,6 +516,55 @@ private:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(item).center());
         QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{item});
+    }
+
+    static void CheckTheList(TFrmLinks* links) {
+        constexpr int kRoom = 12;  // at least, beside the style's own margins
+        QTreeWidget* tree = links->tvLinks;
+        QHeaderView* header = tree->header();
+        for (int column = 0; column + 1 < tree->columnCount(); ++column) {
+            QVERIFY(header->sectionViewportPosition(column) >
+                    header->sectionViewportPosition(column + 1));
+            const QString title = tree->headerItem()->text(column);
+            QVERIFY2(header->sectionSize(column) >=
+                         header->fontMetrics().horizontalAdvance(title) + kRoom,
+                     qPrintable(title));
+        }
+        QVERIFY(header->length() <= tree->viewport()->width());
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
+
+        // The colour at the row's left end, the row scrolled into view; none for the row under the
+        // pointer or where the keyboard stands, which may carry the style's mark instead.
+        const auto leftEnd = [tree](QTreeWidgetItem* item) -> std::optional<QColor> {
+            tree->scrollToItem(item);
+            const QPoint pointer = tree->viewport()->mapFromGlobal(QCursor::pos());
+            if (item == tree->currentItem() || item == tree->itemAt(pointer)) return std::nullopt;
+            const QImage picture = tree->viewport()->grab().toImage();
+            return QColor(picture.pixel(3, tree->visualItemRect(item).center().y()));
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* database = tree->topLevelItem(i);
+            const std::optional<QColor> band = leftEnd(database);
+            QVERIFY2(!band || *band == kExpectedDatabaseBand, qPrintable(database->text(0)));
+            for (int j = 0; j < database->childCount(); ++j) {
+                QTreeWidgetItem* link = database->child(j);
+                const std::optional<QColor> colour = leftEnd(link);
+                QVERIFY(!colour || *colour != kExpectedDatabaseBand);
+                if (link->columnCount() < tree->columnCount()) continue;  // a note, across
+                for (int column = 0; column < tree->columnCount(); ++column) {
+                    const QString text = link->text(column);
+                    const int width = tree->visualRect(tree->indexFromItem(link, column)).width();
+                    const int needed = tree->fontMetrics().horizontalAdvance(text) + kRoom;
+                    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1: %2 pixels, needs %3")
+                                                             .arg(text)
+                                                             .arg(width)
+                                                             .arg(needed)));
+                }
+            }
+        }
+        for (const QPushButton* button : links->findChildren<QPushButton*>()) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
     }
 
     static void SelectLink(TFrmLinks* links, int database, int link) {

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QMenu>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -82,6 +84,7 @@ private slots:
         row("PageControl2", "FrmMain", {18, 334, 393, 152});
         row("Label4", "TabSheet2", {-1, 29, 375, 31});
         row("lbSuprema_Transfer_Msg", "TabSheet2", {369, 61, -1, -1});
+        row("ProgressBar1", "TabSheet2", {2, 6, 369, 17});
         row("BitBtn3", "TabSheet2", {238, 85, 133, 36});
         row("BitBtn2", "TabSheet2", {2, 84, 129, 36});
     }
@@ -150,6 +153,13 @@ private slots:
         QCOMPARE(FWindow->windowTitle(), Utf8(texts::kFormCaption));
         QCOMPARE(QApplication::applicationName(), Utf8(texts::kAppTitle));
         QCOMPARE(FWindow->layoutDirection(), Qt::RightToLeft);
+        // The exe's icon, at the sizes Windows shows it in.
+        QCOMPARE(FWindow->windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+        QCOMPARE(FWindow->windowIcon().pixmap(32).toImage().convertToFormat(
+                     QImage::Format_ARGB32_Premultiplied),
+                 QImage(QStringLiteral(IOT_ICON_DIR "/IOTorvisk-32.png"))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QCOMPARE(FWindow->size(), QSize(426, 522));
         QCOMPARE(FWindow->minimumSize(), QSize(426, 522));
         QCOMPARE(FWindow->maximumSize(), QSize(426, 522));
@@ -219,6 +229,56 @@ private slots:
                 QVERIFY2(button->parentWidget()->rect().contains(button->geometry()),
                          qPrintable(button->text()));
             }
+        }
+        QApplication::setStyle(before);
+    }
+
+    // The menu Qt draws for an edit field, from Qt's Persian translation.
+    void theEditMenuReadsPersian() {
+        const std::unique_ptr<QMenu> menu(FWindow->EdtBetweenEachCart->createStandardContextMenu());
+        QCOMPARE(menu->layoutDirection(), Qt::RightToLeft);
+        int entries = 0;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            QVERIFY2(iot::test::HasArabicLetter(action->text()), qPrintable(action->text()));
+            ++entries;
+        }
+        QVERIFY(entries >= 6);  // undo, redo, cut, copy, paste, delete, select all
+    }
+
+    // The transfer's bar takes the page's free space and fills from the right, in every style.
+    void transferBarFillsFromTheRight_data() { noCaptionIsCut_data(); }
+
+    void transferBarFillsFromTheRight() {
+        QFETCH(QString, style);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(style);
+        {
+            const auto window = iot::test::OpenWindow(*FDir);
+            QProgressBar* bar = window->ProgressBar1;
+            QVERIFY(!bar->isVisible());  // no transfer runs
+            bar->show();
+            for (const QWidget* control :
+                 window->TabSheet2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (control != bar && control->isVisible())
+                    QVERIFY2(!control->geometry().intersects(bar->geometry()),
+                             qPrintable(control->objectName()));
+            }
+            QVERIFY(window->TabSheet2->rect().contains(bar->geometry()));
+
+            bar->setRange(0, 3);
+            bar->setValue(0);
+            const QImage empty = bar->grab().toImage();
+            bar->setValue(1);
+            const QImage third = bar->grab().toImage();
+            const auto column = [](const QImage& image, int x) {
+                QList<QRgb> pixels;
+                for (int y = 2; y < image.height() - 2; ++y) pixels << image.pixel(x, y);
+                return pixels;
+            };
+            const int width = empty.width();
+            QCOMPARE(column(third, width / 6), column(empty, width / 6));
+            QVERIFY(column(third, width * 5 / 6) != column(empty, width * 5 / 6));
         }
         QApplication::setStyle(before);
     }
