@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(batches.front().text,
                  "use [BioStar] \r\n\r\nDROP TRIGGER [" + schema + "].[Clock_Insert]");
         QCOMPARE(CountContaining(batches, "DROP DATABASE"), 1);
-        QCOMPARE(CountContaining(batches, "sys.triggers"), 5);  // the list read again
+        QCOMPARE(CountContaining(batches, "sys.triggers"), 5);       // the list read again
         QCOMPARE(CountContaining(batches, "sys.index_columns"), 1);  // and its table's index
         QCOMPARE(batches.size(), std::size_t(7));
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
