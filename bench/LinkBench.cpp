@@ -8,16 +8,14 @@
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
 #include "data/SysUtil.h"
+#include "links/PersonIndex.h"
 #include "links/ScriptCatalogue.h"
-#include "links/ScriptComposer.h"
 #include "tests/support/LinkScripts.h"
 #include "tests/support/RealServerFixture.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,11 +98,11 @@ public:
                 for (const bool indexed : {false, true}) {
                     // The buffet's link reads no attendance row: no index can serve it.
                     if (indexed && !product.hasType) continue;
-                    if (indexed && !Do(IndexOf(product))) return false;
+                    if (indexed && !Index(product, true)) return false;
                     for (const int perInsert : {1, kBatchSize}) {
                         if (!Measure(product, history, indexed, perInsert)) return false;
                     }
-                    if (indexed && !Do(DropIndexOf(product))) return false;
+                    if (indexed && !Index(product, false)) return false;
                 }
             }
         }
@@ -148,18 +146,13 @@ private:
                                 std::to_string(rows));
     }
 
-    static std::string IndexSql(const char* file, const TProduct& product) {
-        std::ifstream in(std::filesystem::path(IOT_BENCH_DIR) / file, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        const std::string table(product.attendance);
-        const std::string vars = ":setvar Database " + table.substr(0, table.find('.')) +
-                                 "\n:setvar Table " + table.substr(table.rfind('.') + 1) +
-                                 "\n:setvar Person " + product.personRef + "\n";
-        return iot::ComposeScript(vars + text, [](std::string_view) { return std::nullopt; });
-    }
-    static std::string IndexOf(const TProduct& p) { return IndexSql("PersonDateIndex.sql", p); }
-    static std::string DropIndexOf(const TProduct& p) {
-        return IndexSql("DropPersonDateIndex.sql", p);
+    // The program's own index on the table the link reads, made and dropped as its window does.
+    bool Index(const TProduct& product, bool make) {
+        const iot::TAttendanceTable table = *iot::AttendanceTableOf(product.link, product.device);
+        const iot::TStatus done = make ? iot::CreatePersonIndex(table, FTemplates, FConnection)
+                                       : iot::DropPersonIndex(table, FTemplates, FConnection);
+        if (!done.success) std::fprintf(stderr, "%s\n", done.text.c_str());
+        return done.success;
     }
 
     std::string LinkOf(const TProduct& product, bool before) const {
