@@ -5,13 +5,8 @@ GO
 :setvar Trigger Clock_Insert
 :setvar Table TB_EVENT_LOG
 :setvar Punches BioStar
-:setvar Product Meldane
-:setvar PersonTable Meldane.dbo.SMS_Member
-:setvar PersonKey Member_ID
-:setvar PersonCard MemberCode
+:r SmsProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
-:setvar AttendanceTable Meldane.dbo.tbl_IO
-:setvar PersonRef Member_Ref
 :setvar CardType nvarchar(20)
 :setvar DeviceType int
 :setvar DateType varchar(10)

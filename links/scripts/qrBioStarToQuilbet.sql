@@ -5,13 +5,8 @@ GO
 :setvar Trigger Clock_Insert
 :setvar Table TB_EVENT_LOG
 :setvar Punches BioStar
-:setvar Product Quilbet
-:setvar PersonTable Quilbet.dbo.Ans_Student
-:setvar PersonKey Student_ID
-:setvar PersonCard KartNumber
+:r SchoolProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0) AND (People.OutputDate IS NULL OR People.OutputDate = 0)"
-:setvar AttendanceTable Quilbet.dbo.Ans_IO
-:setvar PersonRef Student_Ref
 :setvar CardType nvarchar(20)
 :setvar DeviceType int
 :setvar DateType varchar(10)

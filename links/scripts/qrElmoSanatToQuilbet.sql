@@ -42,13 +42,8 @@ GO
 :setvar Punches ElmoSanat
 :setvar CardText "LTRIM(RTRIM(Card))"
 :setvar CardFits "@CardText <> N'' AND @CardText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%' AND RIGHT(REPLICATE(N'0', 50) + @CardText, 50) <= RIGHT(REPLICATE(N'0', 50) + N'9223372036854775807', 50)"
-:setvar Product Quilbet
-:setvar PersonTable Quilbet.dbo.Ans_Student
-:setvar PersonKey Student_ID
-:setvar PersonCard KartNumber
+:r SchoolProduct.sql
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
-:setvar AttendanceTable Quilbet.dbo.Ans_IO
-:setvar PersonRef Student_Ref
 :setvar CardType bigint
 :setvar DeviceType int
 :setvar DateType nvarchar(10)

@@ -41,13 +41,8 @@ GO
 :setvar Punches ElmoSanat
 :setvar CardText Card
 :setvar CardFits "LEN(@CardText) <= 20"
-:setvar Product Meldane
-:setvar PersonTable Meldane.dbo.SMS_Member
-:setvar PersonKey Member_ID
-:setvar PersonCard MemberCode
+:r SmsProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
-:setvar AttendanceTable Meldane.dbo.tbl_IO
-:setvar PersonRef Member_Ref
 :setvar CardType nvarchar(20)
 :setvar DeviceType int
 :setvar DateType nvarchar(10)

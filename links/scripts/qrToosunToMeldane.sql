@@ -5,13 +5,8 @@ GO
 :setvar Trigger ToosunTriger
 :setvar Table TblLogs
 :setvar Punches Toosun
-:setvar Product Meldane
-:setvar PersonTable Meldane.dbo.SMS_Member
-:setvar PersonKey Member_ID
-:setvar PersonCard MemberCode
+:r SmsProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
-:setvar AttendanceTable Meldane.dbo.tbl_IO
-:setvar PersonRef Member_Ref
 :setvar CardType bigint
 :setvar DeviceType int
 :setvar DateType varchar(10)

@@ -6,13 +6,8 @@ GO
 :setvar Trigger Toosun_Insert
 :setvar Table TblLogs
 :setvar Punches Toosun
-:setvar Product Quilbet
-:setvar PersonTable Quilbet.dbo.Ans_Student
-:setvar PersonKey Student_ID
-:setvar PersonCard KartNumber
+:r SchoolProduct.sql
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
-:setvar AttendanceTable Quilbet.dbo.Ans_IO
-:setvar PersonRef Student_Ref
 :setvar CardType bigint
 :setvar DeviceType int
 :setvar DateType varchar(10)

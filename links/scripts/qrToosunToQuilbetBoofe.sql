@@ -6,13 +6,9 @@ GO
 :setvar Trigger Toosun_Insert
 :setvar Table TblLogs
 :setvar Punches Toosun
-:setvar Product Quilbet
-:setvar PersonTable Quilbet.dbo.Ans_Student
-:setvar PersonKey Student_ID
-:setvar PersonCard KartNumber
-:setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
+:r SchoolProduct.sql
 :setvar AttendanceTable Quilbet.dbo.Ans_BoofeIO
-:setvar PersonRef Student_Ref
+:setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
 :setvar CardType bigint
 :setvar DeviceType int
 :setvar DateType varchar(10)
