@@ -95,6 +95,8 @@ public:
             if (!Do(PersonsOf(product))) return false;
             for (const int history : kHistories) {
                 if (!Do(HistoryOf(product, history))) return false;
+                // As a server keeps them of a table it has had for years.
+                if (!Do("UPDATE STATISTICS " + std::string(product.attendance))) return false;
                 for (const bool indexed : {false, true}) {
                     // The buffet's link reads no attendance row: no index can serve it.
                     if (indexed && !product.hasType) continue;

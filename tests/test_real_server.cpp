@@ -275,13 +275,14 @@ TEST_P(GatedLink, RowCarriesThePunch) {
                          1));
 }
 
-// One statement with several punches, out of time order, one of them of an unknown card.
+// One statement with several punches, out of time order, one of them of an unknown card. The
+// rows come person by person, each person's in time order.
 TEST_P(GatedLink, MultiRowInsertGivesEachPunchItsOwnRow) {
     ASSERT_TRUE(Install(GetParam().script, GetParam().database, 60));
     ASSERT_TRUE(
         Punch(Device(),
               {{1001, "09:00:00"}, {9999, "08:45:00"}, {1002, "08:00:00"}, {1001, "08:30:00"}}));
-    EXPECT_TRUE(HasRows(Target(), "2 08:00 1;1 08:30 1;1 09:00 2;"));
+    EXPECT_TRUE(HasRows(Target(), "1 08:30 1;1 09:00 2;2 08:00 1;"));
 }
 
 TEST_P(GatedLink, FirstPunchOfANewDateIsAnEntry) {
