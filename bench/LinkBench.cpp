@@ -95,8 +95,9 @@ public:
             if (!Do(PersonsOf(product))) return false;
             for (const int history : kHistories) {
                 if (!Do(HistoryOf(product, history))) return false;
-                // As a server keeps them of a table it has had for years.
-                if (!Do("UPDATE STATISTICS " + std::string(product.attendance))) return false;
+                // As a server keeps them of a table it has had for years, where it takes the
+                // statement; an engine without it gathers them in its own time.
+                FConnection.Execute("UPDATE STATISTICS " + std::string(product.attendance), 0);
                 for (const bool indexed : {false, true}) {
                     // The buffet's link reads no attendance row: no index can serve it.
                     if (indexed && !product.hasType) continue;
