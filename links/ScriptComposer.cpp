@@ -51,7 +51,7 @@ private:
         std::string_view value = TrimView(definition.substr(blank + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        FVariables[std::string(definition.substr(0, blank))] = std::string(value);
+        FVariables[std::string(definition.substr(0, blank))] = Substituted(value);
     }
 
     std::string Substituted(std::string_view text) const {

@@ -19,8 +19,9 @@ public:
 
 // Composes a script the way sqlcmd reads one: a line ":setvar Name Value" (the value may stand
 // in double quotes) sets a variable and is dropped, a line ":r Part.sql" is replaced by that part,
-// composed in turn, and every "$(Name)" elsewhere is replaced by the variable's value. Variables
-// hold from where they are set to the end of the script, in the parts it includes too. Lines keep
+// composed in turn, and every "$(Name)" elsewhere is replaced by the variable's value; a value may
+// use the variables set before it. Variables hold from where they are set to the end of the
+// script, in the parts it includes too. Lines keep
 // their own ends; a part's last line gets one if it has none.
 std::string ComposeScript(std::string_view text, const TPartLookup& parts);
 

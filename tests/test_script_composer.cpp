@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "WHERE (Disable IS NULL OR Disable = 0)\n"},
                     TComposed{"ValueSetAgainHoldsFromThere",
                               ":setvar A 1\n$(A)\n:setvar A 2\n$(A)$(A)\n", "1\n22\n"},
+                    TComposed{"ValueTakesTheVariablesBeforeIt",
+                              ":setvar A x\n:setvar B \"$(A) + $(A)\"\n$(B)\n", "x + x\n"},
                     TComposed{
                         "PartsNestAndTakeTheVariables",
                         "GO\n:setvar Trigger Clock_Insert\n:setvar Device TooSun\n:setvar Table "

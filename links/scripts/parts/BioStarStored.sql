@@ -1,6 +1,7 @@
     DECLARE @nDateTime int
     DECLARE @nUserId nvarchar(20)
     DECLARE @nReaderIdn int
-    DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
-        SELECT nDateTime, nUserId, nReaderIdn FROM inserted ORDER BY nDateTime
+:setvar StoredAssign "@nDateTime = nDateTime, @nUserId = nUserId, @nReaderIdn = nReaderIdn"
+:setvar StoredColumns "nDateTime, nUserId, nReaderIdn"
+:setvar StoredOrder nDateTime
 :setvar StoredInto "@nDateTime, @nUserId, @nReaderIdn"

@@ -9,10 +9,12 @@ BEGIN
     DECLARE @Device $(DeviceType)
     DECLARE @Date $(DateType)
     DECLARE @Time $(TimeType)
+:r $(Punches)Stored.sql
 
     -- The buffet records every punch of an active person at once, in the order they happened:
     -- no interval and no entry or exit.
-:r $(Punches)Stored.sql
+    DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
+        SELECT $(StoredColumns) FROM inserted ORDER BY $(StoredOrder)
     OPEN Stored
     WHILE 1 = 1
     BEGIN

@@ -2,9 +2,12 @@ CREATE TRIGGER [dbo].[$(Trigger)] ON [dbo].[$(Table)]
 FOR INSERT
 AS
 BEGIN
+    -- The rows of the device software's insert, taken before any statement here counts its own.
+    DECLARE @Rows int
+    SET @Rows = @@ROWCOUNT
     SET NOCOUNT ON
+    IF @Rows = 0 RETURN
 
-    DECLARE @Many bit
     DECLARE @Moment int
     DECLARE @Done bit
     DECLARE @Person int
@@ -21,48 +24,56 @@ BEGIN
     DECLARE @In int
     DECLARE @Out int
     DECLARE @Type int
-
-    -- The punches of the insert, each in the order it happened with the active person of its
-    -- card. A device writes its punches one by one as they happen: one stays in the variables.
-    -- When it hands over what it stored, many in one insert, they are kept aside with the order
-    -- they came in. Either way the attendance table is read once for the insert.
-    SELECT @Many = 0, @Moment = 0
 :r $(Punches)Stored.sql
-    OPEN Stored
-    WHILE 1 = 1
+
+    -- The attendance table is read once for the insert, with the date as a variable (or, kept
+    -- aside, through its bytes), so that it compares in the table's own collation and can seek
+    -- an index on (person, date).
+    IF @Rows = 1
     BEGIN
-        FETCH NEXT FROM Stored INTO $(StoredInto)
-        IF @@FETCH_STATUS <> 0 BREAK
-        IF @Moment = 1
+        -- One punch, as a device writes them as they happen: it and its person's day are read
+        -- straight into the variables.
+        SELECT $(StoredAssign) FROM inserted
+:r PunchOfStored.sql
+        IF @Person IS NULL RETURN
+:setvar HeldTime @Held
+:setvar HeldIn @HeldIn
+:setvar HeldOut @HeldOut
+        SELECT
+:r DayHeld.sql
+        FROM $(AttendanceTable) AS Rows
+        WHERE Rows.$(PersonRef) = @Person AND Rows.xDate = @Date
+    END
+    ELSE
+    BEGIN
+        -- Many punches, as a device hands over what it stored: each one, in the order it
+        -- happened, with the active person of its card, is kept aside, and then they come person
+        -- by person and day by day, each day's in that order, with what the table holds of the
+        -- day, for the loop below to carry the day from one punch to the next.
+        DECLARE @Known TABLE (
+            Moment int NOT NULL,
+            Person int NOT NULL,
+            Card $(CardType) NULL,
+            Device $(DeviceType) NULL,
+            xDate $(DateType) NULL,
+            xTime $(TimeType) NULL)
+        DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
+            SELECT $(StoredColumns) FROM inserted ORDER BY $(StoredOrder)
+        SET @Moment = 0
+        OPEN Stored
+        WHILE 1 = 1
         BEGIN
-            -- Declared only here: a table, even a variable, costs a single punch's insert.
-            DECLARE @Known TABLE (
-                Moment int NOT NULL,
-                Person int NOT NULL,
-                Card $(CardType) NULL,
-                Device $(DeviceType) NULL,
-                xDate $(DateType) NULL,
-                xTime $(TimeType) NULL)
-            SET @Many = 1
+            FETCH NEXT FROM Stored INTO $(StoredInto)
+            IF @@FETCH_STATUS <> 0 BREAK
+            SET @Moment = @Moment + 1
+:r PunchOfStored.sql
             IF @Person IS NOT NULL
                 INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
                 VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
         END
-        SET @Moment = @Moment + 1
-:r PunchOfStored.sql
-        IF @Many = 1 AND @Person IS NOT NULL
-            INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
-            VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
-    END
-    CLOSE Stored
-    DEALLOCATE Stored
+        CLOSE Stored
+        DEALLOCATE Stored
 
-    -- What the attendance table holds of each punch's day, read with the date as a variable
-    -- (or, kept aside, through its bytes), so that it compares in the table's own collation and
-    -- can seek an index on (person, date). Many punches come person by person and day by day,
-    -- each day's in the order they happened, for the loop below to carry the day from one punch
-    -- to the next as it writes the rows.
-    IF @Many = 1
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
                 Held.LastTime, Held.[In], Held.[Out]
@@ -81,21 +92,12 @@ BEGIN
                     GROUP BY Days.Person, Days.xDate
                 ) AS Held ON Held.Person = Known.Person AND Held.xDate = Known.xDate
             ORDER BY Known.Person, Known.xDate, Known.Moment
-    ELSE IF @Person IS NOT NULL
-:setvar HeldTime @Held
-:setvar HeldIn @HeldIn
-:setvar HeldOut @HeldOut
-        SELECT
-:r DayHeld.sql
-        FROM $(AttendanceTable) AS Rows
-        WHERE Rows.$(PersonRef) = @Person AND Rows.xDate = @Date
-    ELSE
-        RETURN
+        OPEN Punches
+    END
 
-    IF @Many = 1 OPEN Punches
     WHILE 1 = 1
     BEGIN
-        IF @Many = 1
+        IF @Rows > 1
         BEGIN
             FETCH NEXT FROM Punches
                 INTO @Person, @Card, @Device, @Date, @Time, @Held, @HeldIn, @HeldOut
@@ -125,7 +127,7 @@ IF 2=2
                 @Out = @Out + CASE WHEN @Type = 2 THEN 1 ELSE 0 END
         END
     END
-    IF @Many = 1
+    IF @Rows > 1
     BEGIN
         CLOSE Punches
         DEALLOCATE Punches

@@ -1,8 +1,9 @@
     DECLARE @DateTime datetime
     DECLARE @UserIdText nvarchar(50)
     DECLARE @DevIDText nvarchar(50)
-    DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
-        SELECT [DateTime], LTRIM(RTRIM(CONVERT(nvarchar(50), UserId))) AS UserIdText,
-            LTRIM(RTRIM(CONVERT(nvarchar(50), DevID))) AS DevIDText
-        FROM inserted ORDER BY [DateTime]
+:setvar UserIdText "LTRIM(RTRIM(CONVERT(nvarchar(50), UserId)))"
+:setvar DevIDText "LTRIM(RTRIM(CONVERT(nvarchar(50), DevID)))"
+:setvar StoredAssign "@DateTime = [DateTime], @UserIdText = $(UserIdText), @DevIDText = $(DevIDText)"
+:setvar StoredColumns "[DateTime], $(UserIdText), $(DevIDText)"
+:setvar StoredOrder [DateTime]
 :setvar StoredInto "@DateTime, @UserIdText, @DevIDText"

@@ -2,9 +2,12 @@ CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]
 FOR INSERT
 AS
 BEGIN
+    -- The rows of the device software's insert, taken before any statement here counts its own.
+    DECLARE @Rows int
+    SET @Rows = @@ROWCOUNT
     SET NOCOUNT ON
+    IF @Rows = 0 RETURN
 
-    DECLARE @Many bit
     DECLARE @Moment int
     DECLARE @Done bit
     DECLARE @Person int
@@ -21,38 +24,18 @@ BEGIN
     DECLARE @In int
     DECLARE @Out int
     DECLARE @Type int
-
-    -- The punches of the insert, each in the order it happened with the active person of its
-    -- card. A device writes its punches one by one as they happen: one stays in the variables.
-    -- When it hands over what it stored, many in one insert, they are kept aside with the order
-    -- they came in. Either way the attendance table is read once for the insert.
-    SELECT @Many = 0, @Moment = 0
     DECLARE @nDateTime int
     DECLARE @nUserId nvarchar(20)
     DECLARE @nReaderIdn int
-    DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
-        SELECT nDateTime, nUserId, nReaderIdn FROM inserted ORDER BY nDateTime
-    OPEN Stored
-    WHILE 1 = 1
+
+    -- The attendance table is read once for the insert, with the date as a variable (or, kept
+    -- aside, through its bytes), so that it compares in the table's own collation and can seek
+    -- an index on (person, date).
+    IF @Rows = 1
     BEGIN
-        FETCH NEXT FROM Stored INTO @nDateTime, @nUserId, @nReaderIdn
-        IF @@FETCH_STATUS <> 0 BREAK
-        IF @Moment = 1
-        BEGIN
-            -- Declared only here: a table, even a variable, costs a single punch's insert.
-            DECLARE @Known TABLE (
-                Moment int NOT NULL,
-                Person int NOT NULL,
-                Card nvarchar(20) NULL,
-                Device int NULL,
-                xDate varchar(10) NULL,
-                xTime char(5) NULL)
-            SET @Many = 1
-            IF @Person IS NOT NULL
-                INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
-                VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
-        END
-        SET @Moment = @Moment + 1
+        -- One punch, as a device writes them as they happen: it and its person's day are read
+        -- straight into the variables.
+        SELECT @nDateTime = nDateTime, @nUserId = nUserId, @nReaderIdn = nReaderIdn FROM inserted
         -- Nothing of the previous punch may carry over when a lookup finds no row.
         SELECT @Person = NULL, @Card = NULL, @Device = NULL, @Date = NULL, @Time = NULL
         -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
@@ -64,19 +47,57 @@ BEGIN
             SELECT @Person = MIN(People.Member_ID)
             FROM Meldane.dbo.SMS_Member AS People
             WHERE People.MemberCode = CAST(@Card AS nvarchar(50)) AND (People.Disable IS NULL OR People.Disable = 0)
-        IF @Many = 1 AND @Person IS NOT NULL
-            INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
-            VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
+        IF @Person IS NULL RETURN
+        SELECT
+                    -- What the attendance table holds of the person's day: the last time
+                    -- (behind a "1", so that a null time stays out of the maximum without the
+                    -- warning an aggregate gives for it), the entries and the exits.
+                    @Held = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
+                    @HeldIn = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
+                    @HeldOut = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
+        FROM Meldane.dbo.tbl_IO AS Rows
+        WHERE Rows.Member_Ref = @Person AND Rows.xDate = @Date
     END
-    CLOSE Stored
-    DEALLOCATE Stored
+    ELSE
+    BEGIN
+        -- Many punches, as a device hands over what it stored: each one, in the order it
+        -- happened, with the active person of its card, is kept aside, and then they come person
+        -- by person and day by day, each day's in that order, with what the table holds of the
+        -- day, for the loop below to carry the day from one punch to the next.
+        DECLARE @Known TABLE (
+            Moment int NOT NULL,
+            Person int NOT NULL,
+            Card nvarchar(20) NULL,
+            Device int NULL,
+            xDate varchar(10) NULL,
+            xTime char(5) NULL)
+        DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
+            SELECT nDateTime, nUserId, nReaderIdn FROM inserted ORDER BY nDateTime
+        SET @Moment = 0
+        OPEN Stored
+        WHILE 1 = 1
+        BEGIN
+            FETCH NEXT FROM Stored INTO @nDateTime, @nUserId, @nReaderIdn
+            IF @@FETCH_STATUS <> 0 BREAK
+            SET @Moment = @Moment + 1
+        -- Nothing of the previous punch may carry over when a lookup finds no row.
+        SELECT @Person = NULL, @Card = NULL, @Device = NULL, @Date = NULL, @Time = NULL
+        -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+        SELECT @Card = @nUserId, @Device = @nReaderIdn,
+            @Time = Meldane.dbo.str_GetShortTime(dateadd(ss, @nDateTime, '19700101')),
+            @Date = Meldane.dbo.Str_MiladiToShamsiStr(dateadd(ss, @nDateTime, '19700101'))
+        -- A punch that does not fit has no card, and so no person.
+        IF @Card IS NOT NULL
+            SELECT @Person = MIN(People.Member_ID)
+            FROM Meldane.dbo.SMS_Member AS People
+            WHERE People.MemberCode = CAST(@Card AS nvarchar(50)) AND (People.Disable IS NULL OR People.Disable = 0)
+            IF @Person IS NOT NULL
+                INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
+                VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
+        END
+        CLOSE Stored
+        DEALLOCATE Stored
 
-    -- What the attendance table holds of each punch's day, read with the date as a variable
-    -- (or, kept aside, through its bytes), so that it compares in the table's own collation and
-    -- can seek an index on (person, date). Many punches come person by person and day by day,
-    -- each day's in the order they happened, for the loop below to carry the day from one punch
-    -- to the next as it writes the rows.
-    IF @Many = 1
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
                 Held.LastTime, Held.[In], Held.[Out]
@@ -97,23 +118,12 @@ BEGIN
                     GROUP BY Days.Person, Days.xDate
                 ) AS Held ON Held.Person = Known.Person AND Held.xDate = Known.xDate
             ORDER BY Known.Person, Known.xDate, Known.Moment
-    ELSE IF @Person IS NOT NULL
-        SELECT
-                    -- What the attendance table holds of the person's day: the last time
-                    -- (behind a "1", so that a null time stays out of the maximum without the
-                    -- warning an aggregate gives for it), the entries and the exits.
-                    @Held = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
-                    @HeldIn = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
-                    @HeldOut = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
-        FROM Meldane.dbo.tbl_IO AS Rows
-        WHERE Rows.Member_Ref = @Person AND Rows.xDate = @Date
-    ELSE
-        RETURN
+        OPEN Punches
+    END
 
-    IF @Many = 1 OPEN Punches
     WHILE 1 = 1
     BEGIN
-        IF @Many = 1
+        IF @Rows > 1
         BEGIN
             FETCH NEXT FROM Punches
                 INTO @Person, @Card, @Device, @Date, @Time, @Held, @HeldIn, @HeldOut
@@ -143,7 +153,7 @@ IF ((DateDiff(ss,@LastTime,@Time) >= 60) OR (ISNULL(@LastTime,'0')='0') )
                 @Out = @Out + CASE WHEN @Type = 2 THEN 1 ELSE 0 END
         END
     END
-    IF @Many = 1
+    IF @Rows > 1
     BEGIN
         CLOSE Punches
         DEALLOCATE Punches
