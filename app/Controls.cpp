@@ -1,6 +1,7 @@
 #include "app/Controls.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -49,6 +50,19 @@ TShape::TShape(QColor brush, QWidget* parent) : QWidget(parent), FBrush(brush) {
 void TShape::SetBrushColor(QColor brush) {
     FBrush = brush;
     update();
+}
+
+TStatusArea StatusArea(int height, QWidget* parent) {
+    auto* shape = Named(new TShape(kCream, parent), "Shape_Status");
+    shape->setFixedHeight(height);
+    auto* layout = new QHBoxLayout(shape);
+    layout->setContentsMargins(6, 4, 6, 4);
+    auto* label = Named(new QLabel(QStringLiteral("."), shape), "lbStatus");
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    layout->addWidget(label);
+    return {shape, label};
 }
 
 void TShape::paintEvent(QPaintEvent*) {

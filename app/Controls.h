@@ -76,6 +76,14 @@ private:
     QColor FBrush;
 };
 
+// A window's status area: a shape, cream until a command says otherwise, with its label over it,
+// right to left and wrapped, both named as the windows' tests find them.
+struct TStatusArea {
+    TShape* shape;
+    QLabel* label;
+};
+TStatusArea StatusArea(int height, QWidget* parent);
+
 // A push button with the hand cursor and a glyph, as every command of the program has; the
 // caption in UTF-8.
 QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QRect geometry,

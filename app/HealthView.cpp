@@ -136,15 +136,9 @@ void TFrmHealth::CreateControls() {
     tryRow->addStretch();
     layout->addLayout(tryRow);
 
-    Shape_Status = Named(new TShape(kCream, this), "Shape_Status");
-    Shape_Status->setFixedHeight(56);
-    auto* statusLayout = new QHBoxLayout(Shape_Status);
-    statusLayout->setContentsMargins(6, 4, 6, 4);
-    lbStatus = Named(new QLabel(QStringLiteral("."), Shape_Status), "lbStatus");
-    lbStatus->setTextFormat(Qt::PlainText);
-    lbStatus->setWordWrap(true);
-    lbStatus->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    statusLayout->addWidget(lbStatus);
+    const TStatusArea status = StatusArea(56, this);
+    Shape_Status = status.shape;
+    lbStatus = status.label;
     layout->addWidget(Shape_Status);
 
     auto* buttons = new QHBoxLayout;

@@ -69,15 +69,9 @@ void TFrmLinks::CreateControls() {
     connect(GroupBoxIndexes, &TProductIndexPanel::Reported, this, &TFrmLinks::ShowStatus);
     layout->addWidget(GroupBoxIndexes);
 
-    Shape_Status = Named(new TShape(kCream, this), "Shape_Status");
-    Shape_Status->setFixedHeight(48);
-    auto* statusLayout = new QHBoxLayout(Shape_Status);
-    statusLayout->setContentsMargins(6, 4, 6, 4);
-    lbStatus = Named(new QLabel(QStringLiteral("."), Shape_Status), "lbStatus");
-    lbStatus->setTextFormat(Qt::PlainText);
-    lbStatus->setWordWrap(true);
-    lbStatus->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    statusLayout->addWidget(lbStatus);
+    const TStatusArea status = StatusArea(48, this);
+    Shape_Status = status.shape;
+    lbStatus = status.label;
     layout->addWidget(Shape_Status);
 
     auto* buttons = new QHBoxLayout;
