@@ -6,13 +6,13 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <iterator>
 #endif
 
 namespace iot::cli {
 namespace {
 
 std::atomic<bool> stopRequested{false};
-std::atomic<bool> running{false};
 
 }  // namespace
 
@@ -24,6 +24,7 @@ namespace {
 // seconds: the handler waits that long for the current step to end.
 constexpr int kCloseWaitSteps = 45;
 constexpr DWORD kCloseWaitStepMs = 100;
+std::atomic<bool> running{false};
 
 BOOL WINAPI AskToStop(DWORD event) {
     stopRequested = true;
@@ -51,6 +52,8 @@ TStopRequest::~TStopRequest() {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+using THandler = void (*)(int);
+THandler previous[std::size(kSignals)] = {};
 
 void AskToStop(int) { stopRequested = true; }
 
@@ -58,13 +61,13 @@ void AskToStop(int) { stopRequested = true; }
 
 TStopRequest::TStopRequest() {
     stopRequested = false;
-    running = true;
-    for (const int signal : kSignals) std::signal(signal, AskToStop);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        previous[i] = std::signal(kSignals[i], AskToStop);
 }
 
 TStopRequest::~TStopRequest() {
-    running = false;
-    for (const int signal : kSignals) std::signal(signal, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        std::signal(kSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
 }
 
 #endif
