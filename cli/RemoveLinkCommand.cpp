@@ -63,7 +63,7 @@ int RunRemoveLink(const TInvocation& invocation) {
     named.schema = invocation.options.Value("schema").value_or(kDefaultSchema);
     named.trigger = *trigger;
     if (!SendsToServer(invocation)) {
-        PrintWouldSend(invocation.out, LinkRemovalBatches(named, TScriptTemplates()));
+        PrintWouldSend(invocation, LinkRemovalBatches(named, TScriptTemplates()));
         return kExitOk;
     }
     const std::unique_ptr<TSession> session = TSession::Open(invocation);

@@ -21,7 +21,7 @@ int RunRemoveUsers(const TInvocation& invocation) {
     const std::optional<std::string> database = DatabaseOf(invocation);
     if (!database) return kExitProblem;
     if (!SendsToServer(invocation)) {
-        PrintWouldSend(invocation.out, UserRemovalBatches(*database, TScriptTemplates()));
+        PrintWouldSend(invocation, UserRemovalBatches(*database, TScriptTemplates()));
         return kExitOk;
     }
     const std::unique_ptr<TSession> session = TSession::Open(invocation);

@@ -2,7 +2,6 @@
 
 #include "cli/SubCommand.h"
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,9 @@ inline constexpr TOptionSpec kDryRunOption{
 // --yes without --dry-run.
 bool SendsToServer(const TInvocation& invocation);
 
-// What a dry run prints: that nothing was sent, then each batch as the server would get it, each
-// followed by a "GO" line.
-void PrintWouldSend(std::ostream& out, const std::vector<std::string>& batches);
+// What a dry run prints: `note` where there is one, that nothing was sent, then each batch as the
+// server would get it, each followed by a "GO" line; with --json one object of the same.
+void PrintWouldSend(const TInvocation& invocation, const std::vector<std::string>& batches,
+                    const std::string& note = {});
 
 }  // namespace iot::cli

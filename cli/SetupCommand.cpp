@@ -20,13 +20,12 @@ constexpr TOptionSpec kOptions[] = {
 void PrintDryRun(const TInvocation& invocation, const TLinkChoice& choice,
                  const TSettingsFile& settings) {
     const TScriptTemplates templates;
-    invocation.out << "dry run: " << ChoiceLine(choice) << "; the settings file "
-                   << reinterpret_cast<const char*>(settings.Path().u8string().c_str())
-                   << " would keep the product " << ProductName(choice.target)
-                   << " and the interval " << *ParseInteger(choice.interval)
-                   << " as its [IO] choice\n";
-    PrintWouldSend(invocation.out,
-                   SetupBatches(ComposeChosenLink(choice, templates), choice.database, templates));
+    PrintWouldSend(
+        invocation, SetupBatches(ComposeChosenLink(choice, templates), choice.database, templates),
+        ChoiceLine(choice) + "; the settings file " +
+            reinterpret_cast<const char*>(settings.Path().u8string().c_str()) +
+            " would keep the product " + ProductName(choice.target) + " and the interval " +
+            std::to_string(*ParseInteger(choice.interval)) + " as its [IO] choice");
 }
 
 int RunSetup(const TInvocation& invocation) {

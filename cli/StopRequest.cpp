@@ -27,7 +27,7 @@ constexpr DWORD kCloseWaitStepMs = 100;
 std::atomic<bool> running{false};
 
 BOOL WINAPI AskToStop(DWORD event) {
-    stopRequested = true;
+    TStopRequest::Request();
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
         for (int step = 0; step < kCloseWaitSteps && running; ++step) Sleep(kCloseWaitStepMs);
     }
@@ -55,7 +55,7 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 using THandler = void (*)(int);
 THandler previous[std::size(kSignals)] = {};
 
-void AskToStop(int) { stopRequested = true; }
+void AskToStop(int) { TStopRequest::Request(); }
 
 }  // namespace
 
@@ -71,6 +71,8 @@ TStopRequest::~TStopRequest() {
 }
 
 #endif
+
+void TStopRequest::Request() { stopRequested = true; }
 
 bool TStopRequest::Requested() { return stopRequested; }
 

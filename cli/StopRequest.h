@@ -11,6 +11,8 @@ public:
     TStopRequest(const TStopRequest&) = delete;
     TStopRequest& operator=(const TStopRequest&) = delete;
 
+    // What the handlers do: the command stops after its current step.
+    static void Request();
     static bool Requested();
 };
 

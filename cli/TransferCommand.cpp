@@ -87,8 +87,7 @@ int RunTransferCommand(const TInvocation& invocation) {
         std::vector<std::string> batches{NeedsCheckOf(*script, choice->database, templates)};
         for (const std::string& batch : ComposeTransfer(*script, choice->database, templates))
             batches.push_back(batch);
-        invocation.out << "dry run: the transfer's last batch is sent once for each step\n";
-        PrintWouldSend(invocation.out, batches);
+        PrintWouldSend(invocation, batches, "the last batch is sent once for each step");
         return kExitOk;
     }
     const std::unique_ptr<TSession> session = TSession::Open(invocation);

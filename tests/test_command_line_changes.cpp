@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ExitCodes.h"
+#include "cli/StopRequest.h"
 #include "data/SysUtil.h"
 #include "links/InstalledLinks.h"
 #include "links/IoSettings.h"
@@ -194,6 +195,13 @@ TEST_F(CommandLineChangesTest, WithoutYesOrWithDryRunNothingIsSentOrSaved) {
                 << run.out;
         }
     }
+    const TRun json = Run(With(kCommands[0].arguments, {"--json"}));
+    EXPECT_EQ(json.code, kExitOk) << json.err;
+    EXPECT_TRUE(
+        json.out.starts_with("{\n  \"dry_run\": true,\n  \"note\": \"the link of Toosun in "
+                             "Orlest to SMS; the settings file "))
+        << json.out;
+    EXPECT_NE(json.out.find("\"batches\": [\n    \"-- What a link"), std::string::npos) << json.out;
     EXPECT_EQ(FServer.Connections(), 0);
     EXPECT_EQ(FDir.Read("InitPrg.ini"), before);
 }
@@ -287,7 +295,12 @@ TEST_F(CommandLineChangesTest, ATransferReportsItsProgressAndCtrlCStopsItAfterTh
     FServer.DelayWhen(kStepAnswer, std::chrono::milliseconds(1500));
     std::thread interrupt([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+#ifdef _WIN32
+        // Under Wine no console's Ctrl+C reaches a test run: the handler's own request.
+        cli::TStopRequest::Request();
+#else
         std::raise(SIGINT);
+#endif
     });
     const TRun stopped = Run(transfer);
     interrupt.join();
