@@ -32,12 +32,14 @@ bool ReadWord(const TInvocation& invocation, const TOptionSpec& spec,
     return true;
 }
 
-// The field refuses text that is no integer and puts 60 for a gap of 1 to 59 seconds.
+// The field refuses text that is no integer and, once typed, puts 60 for a gap of 1 to 59
+// seconds; a saved gap shows as it is.
 bool IntervalRefused(const TInvocation& invocation, const std::string& interval) {
     const std::optional<std::int32_t> seconds = ParseInteger(interval);
     if (!seconds)
         return !Refuse(invocation, "the interval \"" + interval + "\" is not a whole number");
-    if (*seconds != 0 && *seconds < kDefaultInterval)
+    if (invocation.options.Has(kIntervalOption.name) && *seconds != 0 &&
+        *seconds < kDefaultInterval)
         return !Refuse(invocation,
                        "the interval is 0 (no gap) or 60 seconds or more, not " + interval);
     return false;

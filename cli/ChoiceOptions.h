@@ -30,8 +30,8 @@ enum class TChoiceFor { Check, Setup, Transfer };
 // The choice the window starts with (the saved [IO] product and interval, the first device
 // database, Suprema), as the options change it. None, once the error stream says why, for a
 // choice the window could not make: an unknown word, a database its list does not hold (unless
-// --any-database), an interval that is no whole number or below 60 but 0, a product and device
-// that no link script joins.
+// --any-database), an interval that is no whole number, or given as 1 to 59 seconds, a product
+// and device that no link script joins.
 std::optional<TLinkChoice> ChoiceOf(const TInvocation& invocation, const TSettingsFile& settings,
                                     TChoiceFor use);
 
