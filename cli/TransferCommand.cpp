@@ -67,12 +67,12 @@ void PrintOutcome(const TInvocation& invocation, const TTransferOutcome& outcome
         json.EndObject();
         return;
     }
-    std::ostream& stream = outcome.end == TTransferEnd::Failed ? invocation.err : invocation.out;
-    stream << (outcome.end == TTransferEnd::Failed ? "error: transfer failed" : "transfer: ")
-           << (outcome.end == TTransferEnd::Failed ? "" : end) << ", "
-           << ProgressLine(outcome.progress)
-           << (outcome.end == TTransferEnd::Succeeded ? "" : "; the steps written before stay")
-           << '\n';
+    const bool failed = outcome.end == TTransferEnd::Failed;
+    std::ostream& stream = failed ? invocation.err : invocation.out;
+    stream << (failed ? "error: transfer failed" : std::string("transfer: ") + end) << ", "
+           << ProgressLine(outcome.progress);
+    if (outcome.end != TTransferEnd::Succeeded) stream << "; the steps written before stay";
+    stream << '\n';
     for (const std::string& line : details) stream << "  " << line << '\n';
 }
 

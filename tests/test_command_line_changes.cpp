@@ -269,6 +269,16 @@ TEST_F(CommandLineChangesTest, AFailureIsExitCodeOneWithTheServersMessageAndALos
     EXPECT_NE(json.out.find("\"command\": \"setup\",\n  \"success\": false,"), std::string::npos)
         << json.out;
 
+    FServer.FailWhen(test::Failure(kPlanAnswer, 1205, "Chosen as the deadlock victim."));
+    const TRun transfer = Run(
+        {"transfer", "--database", "BioStar", "--product", "sms", "--device", "suprema", "--yes"});
+    EXPECT_EQ(transfer.code, kExitProblem);
+    EXPECT_NE(transfer.err.find("error: transfer failed, 0 of 0 events, 0 rows written; the steps "
+                                "written before stay\n"),
+              std::string::npos)
+        << transfer.err;
+    EXPECT_NE(transfer.err.find("  Chosen as the deadlock victim."), std::string::npos);
+
     std::string wrongPassword = FServer.SettingsIni();
     wrongPassword.replace(wrongPassword.find(test::TTdsTestServer::kPassword), 4, "Nope");
     FDir.Write("InitPrg.ini", wrongPassword);
