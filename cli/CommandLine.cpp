@@ -21,7 +21,7 @@ std::string ProgramHelp() {
     std::string help = texts::kUsage;
     for (const TSubCommand* command : kSubCommands) {
         std::string name = std::string("  ") + command->name;
-        name.resize(std::max<std::size_t>(name.size() + 2, 12), ' ');
+        name.resize(std::max<std::size_t>(name.size() + 2, 16), ' ');
         help += name + command->summary + "\n";
     }
     return help + texts::kUsageTail;

@@ -10,8 +10,9 @@ inline constexpr char kUsage[] =
     "Usage: IOTorvisk [COMMAND [OPTIONS]]\n"
     "Without a command the program opens its window. With one it runs that command in the\n"
     "console, with no window, and ends with exit code 0 when all is well, 1 when a link is\n"
-    "missing or disabled or something it needs is missing, 2 when the server cannot be reached\n"
-    "or the settings file is missing.\n\nCommands:\n";
+    "missing or disabled, something it needs is missing, or a command failed or was refused,\n"
+    "2 when the server cannot be reached or the settings file is missing. A command that\n"
+    "changes the server sends nothing without --yes.\n\nCommands:\n";
 inline constexpr char kUsageTail[] =
     "\nEvery command takes --settings FILE and --help; see IOTorvisk COMMAND --help.\n";
 inline constexpr char kUnknownCommand[] = "error: unknown command";

@@ -1,21 +1,24 @@
 #include "cli/Session.h"
 
+#include "cli/ChoiceOptions.h"
 #include "cli/ConsoleTexts.h"
-#include "data/IntegerText.h"
 #include "data/SysUtil.h"
-#include "links/IoSettings.h"
 
 namespace iot::cli {
 
-std::unique_ptr<TSession> TSession::Open(const TInvocation& invocation) {
+TSettingsFile SettingsOf(const TInvocation& invocation) {
     const std::optional<std::string> named = invocation.options.Value(kSettingsOption.name);
-    const std::filesystem::path path =
-        named ? std::filesystem::path(std::u8string(named->begin(), named->end()))
-              : SettingsFilePath(invocation.programDirectory);
-    std::unique_ptr<TSession> session(new TSession(TSettingsFile(path)));
+    return TSettingsFile(named ? std::filesystem::path(std::u8string(named->begin(), named->end()))
+                               : SettingsFilePath(invocation.programDirectory));
+}
+
+std::unique_ptr<TSession> TSession::Open(const TInvocation& invocation) {
+    std::unique_ptr<TSession> session(new TSession(SettingsOf(invocation)));
     if (!session->FSettings.Exists()) {
         invocation.err << texts::kSettingsMissing << ' '
-                       << reinterpret_cast<const char*>(path.u8string().c_str()) << '\n';
+                       << reinterpret_cast<const char*>(
+                              session->FSettings.Path().u8string().c_str())
+                       << '\n';
         return nullptr;
     }
     std::string error;
@@ -26,10 +29,6 @@ std::unique_ptr<TSession> TSession::Open(const TInvocation& invocation) {
     return session;
 }
 
-std::optional<int> TSession::SavedTarget() const {
-    const std::optional<std::int32_t> target = ParseInteger(ReadSoftwareType(FSettings));
-    if (!target || *target < 0 || *target > 2) return std::nullopt;
-    return *target;
-}
+std::optional<int> TSession::SavedTarget() const { return SavedTargetIn(FSettings); }
 
 }  // namespace iot::cli

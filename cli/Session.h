@@ -10,6 +10,9 @@
 
 namespace iot::cli {
 
+// The settings file the options name: --settings FILE, or InitPrg.ini beside the program.
+TSettingsFile SettingsOf(const TInvocation& invocation);
+
 // The settings file, the connection and the scripts of a sub-command that talks to the server.
 class TSession {
 public:

@@ -9,7 +9,12 @@ namespace iot::cli {
 #define IOT_SUBCOMMANDS(X) \
     X(Health)              \
     X(Links)               \
-    X(Check)
+    X(Check)               \
+    X(Setup)               \
+    X(Transfer)            \
+    X(Script)              \
+    X(RemoveUsers)         \
+    X(RemoveLink)
 
 #define IOT_DECLARE_SUBCOMMAND(Name) extern const TSubCommand k##Name##Command;
 IOT_SUBCOMMANDS(IOT_DECLARE_SUBCOMMAND)

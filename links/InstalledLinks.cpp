@@ -77,18 +77,23 @@ std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& d
     return listed;
 }
 
+std::vector<std::string> LinkRemovalBatches(const TInstalledLink& link,
+                                            const TScriptTemplates& templates) {
+    // The catalog's names go in once the script is cut, and the batch is sent whole: a name that
+    // holds a line feed and "GO" cannot make a batch of its own. Without "GO" the selector and
+    // the drop are one batch: the drop runs only in the link's own database.
+    std::vector<std::string> batches =
+        SplitScriptBatches(templates.Template(TScriptId::qrDropLink));
+    // The names first: the selector's placeholder stands before them, whatever they hold.
+    ReplaceInBatches(batches, "3=3", QuoteName(link.schema) + "." + QuoteName(link.trigger));
+    ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(link.database));
+    return batches;
+}
+
 TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
                             TBatchRunner& runner) {
     try {
-        // The catalog's names go in once the script is cut, and the batch is sent whole: a name
-        // that holds a line feed and "GO" cannot make a batch of its own. Without "GO" the
-        // selector and the drop are one batch: the drop runs only in the link's own database.
-        std::vector<std::string> batches =
-            SplitScriptBatches(templates.Template(TScriptId::qrDropLink));
-        // The names first: the selector's placeholder stands before them, whatever they hold.
-        ReplaceInBatches(batches, "3=3", QuoteName(link.schema) + "." + QuoteName(link.trigger));
-        ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(link.database));
-        runner.RunBatches(batches);
+        runner.RunBatches(LinkRemovalBatches(link, templates));
     } catch (const std::exception&) {
         return {false, texts::kLinkRemovalError};
     }

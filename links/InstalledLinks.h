@@ -44,6 +44,10 @@ std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& d
                                                const TScriptTemplates& templates,
                                                TConnection& connection);
 
+// The one batch that drops the trigger in its database.
+std::vector<std::string> LinkRemovalBatches(const TInstalledLink& link,
+                                            const TScriptTemplates& templates);
+
 // Drops the trigger in its database, as one batch, and says how it went.
 TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
                             TBatchRunner& runner);

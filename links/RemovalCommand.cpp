@@ -10,16 +10,21 @@
 
 namespace iot {
 
+std::vector<std::string> UserRemovalBatches(std::string_view database,
+                                            const TScriptTemplates& templates) {
+    std::vector<std::string> batches =
+        SplitScriptBatches(templates.Template(TScriptId::qrDelUserInBioStar));
+    // Without "GO" the selector and the delete go as one batch: the delete can only run in the
+    // database the user chose. The name goes in once the script is cut, and the batch is sent
+    // whole: no name can cut it.
+    ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(database));
+    return batches;
+}
+
 TStatus RunUserRemoval(std::string_view database, const TScriptTemplates& templates,
                        TBatchRunner& runner) {
     try {
-        std::vector<std::string> batches =
-            SplitScriptBatches(templates.Template(TScriptId::qrDelUserInBioStar));
-        // Without "GO" the selector and the delete go as one batch: the delete can only run in
-        // the database the user chose. The name goes in once the script is cut, and the batch
-        // is sent whole: no name can cut it.
-        ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(database));
-        runner.RunBatches(batches);
+        runner.RunBatches(UserRemovalBatches(database, templates));
     } catch (const std::exception&) {
         return {false, texts::kRemovalError};
     }

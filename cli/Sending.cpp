@@ -1,0 +1,36 @@
+#include "cli/Sending.h"
+
+#include "cli/Json.h"
+
+namespace iot::cli {
+
+bool SendsToServer(const TInvocation& invocation) {
+    return invocation.options.Has(kYesOption.name) && !invocation.options.Has(kDryRunOption.name);
+}
+
+void PrintWouldSend(const TInvocation& invocation, const std::vector<std::string>& batches,
+                    const std::string& note) {
+    if (invocation.options.Has("json")) {
+        TJsonWriter json(invocation.out);
+        json.BeginObject();
+        json.Member("dry_run", true);
+        json.Member("note", note);
+        json.Key("batches");
+        json.BeginArray();
+        for (const std::string& batch : batches) json.String(batch);
+        json.EndArray();
+        json.EndObject();
+        return;
+    }
+    std::ostream& out = invocation.out;
+    if (!note.empty()) out << "dry run: " << note << '\n';
+    out << "dry run: nothing was sent; with --yes the command sends these " << batches.size()
+        << " batches:\n";
+    for (const std::string& batch : batches) {
+        out << batch;
+        if (!batch.ends_with('\n')) out << '\n';
+        out << "GO\n";
+    }
+}
+
+}  // namespace iot::cli

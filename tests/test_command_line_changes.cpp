@@ -1,0 +1,344 @@
+// The command line's commands that change the server, against the test server: the batches the
+// window's buttons send, byte for byte; nothing sent without --yes; refused choices; exit codes.
+#include "cli/CommandLine.h"
+
+#include "cli/ExitCodes.h"
+#include "cli/StopRequest.h"
+#include "data/SysUtil.h"
+#include "links/InstalledLinks.h"
+#include "links/IoSettings.h"
+#include "links/RemovalCommand.h"
+#include "links/ReviewScript.h"
+#include "links/SetupCommand.h"
+#include "links/TransferCommand.h"
+#include "tests/support/TdsTestServer.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace iot {
+namespace {
+
+using cli::kExitOk;
+using cli::kExitProblem;
+using cli::kExitUnreachable;
+using TRows = std::vector<std::vector<std::optional<std::string>>>;
+using TTexts = std::vector<std::string>;
+
+constexpr char kPlanAnswer[] = "FromTime, ToTime, Events FROM #TransferStep";
+constexpr char kStepAnswer[] = "@Events AS Events, @Rows AS Rows";
+const TRows kThreeSteps = {
+    {"0", "100", "199", "4000"}, {"1", "200", "299", "4000"}, {"2", "300", "399", "4000"}};
+
+struct TRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// What the window's button does for the same choice, on a connection of its own.
+using TWindowAction = std::function<void(TConnection&, TSettingsFile&, const TScriptTemplates&)>;
+
+struct TCommandCase {
+    const char* name;
+    std::vector<std::string> arguments;  // without --yes
+    TWindowAction window;
+    std::size_t listedFrom;  // the window's batches from here on are those the dry run lists
+    std::size_t listedCount;
+};
+
+const TLinkChoice kToosunToSms{"Orlest", 0, 1, "120"};
+
+const TCommandCase kCommands[] = {
+    {"setup",
+     {"setup", "--database", "Orlest", "--product", "sms", "--device", "toosun", "--interval",
+      "120"},
+     [](TConnection& connection, TSettingsFile& settings, const TScriptTemplates& templates) {
+         TBatchRunner runner(connection);
+         EXPECT_TRUE(RunLinkSetup(kToosunToSms, settings, templates, runner).success);
+     },
+     0,
+     5},
+    {"remove-users",
+     {"remove-users", "--database", "biostar"},
+     [](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
+         TBatchRunner runner(connection);
+         EXPECT_TRUE(RunUserRemoval("BioStar", templates, runner).success);
+     },
+     0,
+     1},
+    {"remove-link",
+     {"remove-link", "--database", "BioStar", "--trigger", "Clock_Insert"},
+     [](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
+         const TDatabaseLinks listed = ListInstalledLinks("BioStar", templates, connection);
+         ASSERT_EQ(listed.links.size(), 1u);
+         TBatchRunner runner(connection);
+         EXPECT_TRUE(RemoveInstalledLink(listed.links.front(), templates, runner).success);
+     },
+     1,
+     1},
+    {"transfer",
+     {"transfer", "--database", "BioStar", "--product", "school", "--device", "suprema"},
+     [](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
+         EXPECT_EQ(RunCheckedTransfer(TScriptId::Transfer_BioStar_Quilbet, "BioStar", templates,
+                                      connection)
+                       .end,
+                   TTransferEnd::Succeeded);
+     },
+     0,
+     3},
+};
+
+// What a dry run lists: each batch with a "GO" line after it.
+std::string Listed(const TTexts& batches) {
+    std::string text;
+    for (const std::string& batch : batches)
+        text += batch + (batch.ends_with('\n') ? "" : "\n") + "GO\n";
+    return text;
+}
+
+std::vector<std::string> With(std::vector<std::string> arguments,
+                              std::initializer_list<const char*> more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+class CommandLineChangesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* database : {"BioStar", "Meldane", "Quilbet", "Orlest", "Site2"})
+            FServer.AddDatabase(database);
+        FServer.AnswerWhen(
+            {"[BioStar].sys.triggers",
+             {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
+             {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01"}}});
+        FServer.AnswerWhen({kPlanAnswer, {"Step", "FromTime", "ToTime", "Events"}, kThreeSteps});
+        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, {{"4000", "3000"}}});
+        WriteSettings("[IO]\r\nSoftwareType=1\r\nBetween2Cart=0\r\n");
+    }
+
+    void WriteSettings(const std::string& io) {
+        FDir.Write("InitPrg.ini", FServer.SettingsIni() + io);
+    }
+
+    TSettingsFile Settings() const { return TSettingsFile(SettingsFilePath(FDir.Path())); }
+
+    TRun Run(const std::vector<std::string>& arguments) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = cli::RunCommandLine(arguments, FDir.Path(), out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    // The batches the window sends for `action`, after its login.
+    TTexts WindowBatches(const TWindowAction& action) {
+        TSettingsFile settings = Settings();
+        TConnection connection;
+        EXPECT_TRUE(ConnectFromIni(connection, "DataBase", settings));
+        FLogin = test::Texts(FServer.Batches());
+        FServer.ClearBatches();
+        action(connection, settings, FTemplates);
+        const TTexts sent = test::Texts(FServer.Batches());
+        FServer.ClearBatches();
+        return sent;
+    }
+
+    test::TTdsTestServer FServer;
+    test::TTempDir FDir;
+    TScriptTemplates FTemplates;
+    TTexts FLogin;
+};
+
+TEST_F(CommandLineChangesTest, EachCommandSendsTheWindowsBatchesAndItsDryRunListsThem) {
+    for (const TCommandCase& c : kCommands) {
+        SCOPED_TRACE(c.name);
+        const TTexts window = WindowBatches(c.window);
+        WriteSettings("[IO]\r\nSoftwareType=1\r\nBetween2Cart=0\r\n");
+
+        const TRun run = Run(With(c.arguments, {"--yes"}));
+        EXPECT_EQ(run.code, kExitOk) << run.err;
+        EXPECT_NE(run.out.find(std::string(c.name) + ": done"), std::string::npos) << run.out;
+        TTexts expected = FLogin;
+        expected.insert(expected.end(), window.begin(), window.end());
+        EXPECT_EQ(test::Texts(FServer.Batches()), expected);
+        FServer.ClearBatches();
+
+        const TRun dry = Run(With(c.arguments, {"--yes", "--dry-run"}));
+        EXPECT_EQ(dry.code, kExitOk) << dry.err;
+        ASSERT_LE(c.listedFrom + c.listedCount, window.size());
+        const auto first = window.begin() + static_cast<std::ptrdiff_t>(c.listedFrom);
+        const std::string listed =
+            Listed(TTexts(first, first + static_cast<std::ptrdiff_t>(c.listedCount)));
+        EXPECT_TRUE(dry.out.ends_with(listed)) << dry.out;
+        EXPECT_EQ(FServer.Batches().size(), 0u);
+    }
+}
+
+TEST_F(CommandLineChangesTest, WithoutYesOrWithDryRunNothingIsSentOrSaved) {
+    const std::string before = FDir.Read("InitPrg.ini");
+    for (const TCommandCase& c : kCommands) {
+        for (const auto& arguments : {c.arguments, With(c.arguments, {"--dry-run"}),
+                                      With(c.arguments, {"--dry-run", "--yes"})}) {
+            const TRun run = Run(arguments);
+            EXPECT_EQ(run.code, kExitOk) << c.name << run.err;
+            EXPECT_NE(run.out.find("dry run: nothing was sent; with --yes the command sends"),
+                      std::string::npos)
+                << run.out;
+        }
+    }
+    const TRun json = Run(With(kCommands[0].arguments, {"--json"}));
+    EXPECT_EQ(json.code, kExitOk) << json.err;
+    EXPECT_TRUE(
+        json.out.starts_with("{\n  \"dry_run\": true,\n  \"note\": \"the link of Toosun in "
+                             "Orlest to SMS; the settings file "))
+        << json.out;
+    EXPECT_NE(json.out.find("\"batches\": [\n    \"-- What a link"), std::string::npos) << json.out;
+    EXPECT_EQ(FServer.Connections(), 0);
+    EXPECT_EQ(FDir.Read("InitPrg.ini"), before);
+}
+
+TEST_F(CommandLineChangesTest, ChoicesTheWindowCannotMakeAreRefusedBeforeAnythingIsSent) {
+    struct TCase {
+        std::vector<std::string> arguments;
+        const char* err;
+    };
+    const TCase cases[] = {
+        {{"setup", "--database", "Orlest", "--product", "school", "--device", "clock6000"},
+         "no link script joins Clock 6000- FP7000 to school"},
+        {{"setup", "--database", "Orlest", "--product", "sms", "--device", "toosun", "--interval",
+          "a minute"},
+         "the interval \"a minute\" is not a whole number"},
+        {{"script", "--database", "Orlest", "--product", "sms", "--device", "toosun", "--interval",
+          "30", "--output", "x.sql"},
+         "the interval is 0 (no gap) or 60 seconds or more, not 30"},
+        {{"setup", "--database", "master", "--product", "sms", "--device", "toosun"},
+         "the device database \"master\" is not one of the list (BioStar, Meldane, Quilbet, "
+         "Elmosanat, Orlest); --any-database takes it all the same"},
+        {{"setup", "--product", "sms", "--device", "toosun"}, "--database is needed"},
+        {{"setup", "--database", "Orlest", "--device", "toosun"}, "--product is needed"},
+        {{"transfer", "--database", "Orlest", "--product", "sms", "--device", "suprema"},
+         "there is no transfer for the link of Suprema in Orlest to SMS"},
+        {{"remove-link", "--database", "BioStar"}, "--trigger is needed"},
+        {{"remove-users", "--database", "Nowhere"}, "is not one of the list"},
+        {{"script", "--database", "Orlest", "--product", "sms", "--device", "toosun"},
+         "--output is needed"},
+    };
+    for (const TCase& c : cases) {
+        // The script command sends nothing whatever it is told, and takes no --yes.
+        const bool sends = c.arguments.front() != "script";
+        const TRun run = Run(sends ? With(c.arguments, {"--yes"}) : c.arguments);
+        EXPECT_EQ(run.code, kExitProblem) << c.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(FServer.Connections(), 0);
+
+    // A link the catalog does not list is not dropped: only the catalog is read.
+    const TRun gone = Run({"remove-link", "--database", "BioStar", "--trigger", "Other", "--yes"});
+    EXPECT_EQ(gone.code, kExitProblem);
+    EXPECT_NE(gone.err.find("BioStar.dbo.Other is no link installed there"), std::string::npos)
+        << gone.err;
+    for (const std::string& batch : test::Texts(FServer.Batches()))
+        EXPECT_EQ(batch.find("DROP"), std::string::npos) << batch;
+
+    // A database outside the list goes when asked for.
+    const TRun any = Run({"remove-users", "--database", "Site2", "--any-database"});
+    EXPECT_EQ(any.code, kExitOk) << any.err;
+    EXPECT_NE(any.out.find("use [Site2]"), std::string::npos) << any.out;
+}
+
+TEST_F(CommandLineChangesTest, AFailureIsExitCodeOneWithTheServersMessageAndALostServerTwo) {
+    FServer.FailWhen(test::Failure("CREATE TRIGGER", 2714, "There is already an object named it."));
+    const std::vector<std::string> setup = {"setup", "--database", "Orlest", "--product",
+                                            "sms",   "--device",   "toosun", "--yes"};
+    const TRun failed = Run(setup);
+    EXPECT_EQ(failed.code, kExitProblem);
+    EXPECT_NE(failed.err.find("error: setup failed\n"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("There is already an object named it."), std::string::npos);
+
+    const TRun json = Run(With(setup, {"--json"}));
+    EXPECT_EQ(json.code, kExitProblem);
+    EXPECT_NE(json.out.find("\"command\": \"setup\",\n  \"success\": false,"), std::string::npos)
+        << json.out;
+
+    FServer.FailWhen(test::Failure(kPlanAnswer, 1205, "Chosen as the deadlock victim."));
+    const TRun transfer = Run(
+        {"transfer", "--database", "BioStar", "--product", "sms", "--device", "suprema", "--yes"});
+    EXPECT_EQ(transfer.code, kExitProblem);
+    EXPECT_NE(transfer.err.find("error: transfer failed, 0 of 0 events, 0 rows written; the steps "
+                                "written before stay\n"),
+              std::string::npos)
+        << transfer.err;
+    EXPECT_NE(transfer.err.find("  Chosen as the deadlock victim."), std::string::npos);
+
+    std::string wrongPassword = FServer.SettingsIni();
+    wrongPassword.replace(wrongPassword.find(test::TTdsTestServer::kPassword), 4, "Nope");
+    FDir.Write("InitPrg.ini", wrongPassword);
+    for (const TCommandCase& c : kCommands) {
+        const TRun refused = Run(With(c.arguments, {"--yes"}));
+        EXPECT_EQ(refused.code, kExitUnreachable) << c.name;
+        EXPECT_NE(refused.err.find("cannot connect to the server"), std::string::npos);
+        EXPECT_EQ((refused.out + refused.err).find("Nope;Pass1"), std::string::npos);
+    }
+}
+
+TEST_F(CommandLineChangesTest, ATransferReportsItsProgressAndCtrlCStopsItAfterTheCurrentStep) {
+    const std::vector<std::string> transfer = {"transfer", "--database", "BioStar", "--product",
+                                               "sms",      "--device",   "suprema", "--yes"};
+    const TRun done = Run(transfer);
+    EXPECT_EQ(done.code, kExitOk) << done.err;
+    EXPECT_EQ(done.out, "transfer: done, 12000 of 12000 events, 9000 rows written\n");
+    EXPECT_NE(done.err.find("transfer: 0 of 12000 events, 0 rows written\n"
+                            "transfer: 4000 of 12000 events, 3000 rows written\n"),
+              std::string::npos)
+        << done.err;
+
+    FServer.ClearBatches();
+    FServer.DelayWhen(kStepAnswer, std::chrono::milliseconds(1500));
+    std::thread interrupt([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+#ifdef _WIN32
+        // Under Wine no console's Ctrl+C reaches a test run: the handler's own request.
+        cli::TStopRequest::Request();
+#else
+        std::raise(SIGINT);
+#endif
+    });
+    const TRun stopped = Run(transfer);
+    interrupt.join();
+    EXPECT_EQ(stopped.code, kExitProblem);
+    EXPECT_EQ(stopped.out,
+              "transfer: stopped, 4000 of 12000 events, 3000 rows written; the steps written "
+              "before stay\n");
+    int steps = 0;
+    for (const std::string& batch : test::Texts(FServer.Batches()))
+        steps += batch.find(kStepAnswer) != std::string::npos;
+    EXPECT_EQ(steps, 1);
+}
+
+TEST_F(CommandLineChangesTest, TheScriptIsTheLinksWindowsWithTheChoiceAtItsTopAndNothingIsSent) {
+    const TReviewScript window = ComposeReviewScript(kToosunToSms, {}, FTemplates, true);
+    const std::string path = (FDir.Path() / "site.sql").string();
+    const TRun run = Run({"script", "--database", "Orlest", "--product", "sms", "--device",
+                          "toosun", "--interval", "120", "--with-index", "--output", path});
+    EXPECT_EQ(run.code, kExitOk) << run.err;
+    const std::string written = FDir.Read("site.sql");
+    EXPECT_TRUE(
+        written.starts_with("\xEF\xBB\xBF-- device database: Orlest\r\n-- product: SMS\r\n"
+                            "-- device: Toosun\r\n-- minimum gap: 120 seconds\r\n-- made: "))
+        << written.substr(0, 200);
+    const std::size_t body = written.find("\r\n", written.find("-- made: ")) + 2;
+    EXPECT_EQ(written.substr(body), window.text.substr(3));
+    EXPECT_EQ(FServer.Connections(), 0);
+}
+
+}  // namespace
+}  // namespace iot
