@@ -142,8 +142,8 @@ TEST_P(HostileDatabaseName, StaysInsideTheSelectorsBatch) {
     const std::vector<std::string> plain =
         ComposeLinkBatches(TScriptId::qrElmoSanatToQuilbet, "Orlest", 60, FTemplates);
     expected.insert(expected.end(), plain.begin() + 1, plain.end());
-    expected.push_back(PersonIndexRead(
-        *AttendanceTableOf(TScriptId::qrElmoSanatToQuilbet, name), FTemplates));
+    expected.push_back(
+        PersonIndexRead(*AttendanceTableOf(TScriptId::qrElmoSanatToQuilbet, name), FTemplates));
     const std::vector<test::TRecordedBatch> sent = FServer.Batches();
     EXPECT_EQ(test::Texts(sent), expected);
     for (std::size_t i = 2; i < sent.size(); ++i) EXPECT_EQ(sent[i].database, name);
