@@ -31,8 +31,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -43,40 +41,16 @@
 namespace iot {
 namespace {
 
-constexpr char kIniVariable[] = "IOTORVISK_TEST_INI";
+constexpr const char* kIniVariable = test::kRealServerIni;
 constexpr int kTimeoutSeconds = 120;
 
-// The one connection of the run, on first use connected and given fresh databases.
-struct TServer {
-    TConnection connection;
-    std::string failure;  // why the server is not usable; empty when it is
-};
-
-TServer& Server() {
-    static const std::unique_ptr<TServer> server = [] {
-        auto prepared = std::make_unique<TServer>();
-        const std::filesystem::path ini = std::filesystem::absolute(std::getenv(kIniVariable));
-        if (!ConnectFromIni(prepared->connection, "DataBase", TSettingsFile(ini))) {
-            prepared->failure = "cannot connect with the settings in " + ini.string();
-        } else {
-            prepared->failure = test::RunBatches(prepared->connection, test::FreshDatabases());
-        }
-        return prepared;
-    }();
-    return *server;
-}
-
-TConnection& Conn() { return Server().connection; }
+TConnection& Conn() { return test::RealServer().connection; }
 
 // The suite also runs on T-SQL engines other than SQL Server. Where such an engine really
 // differs, the check that depends on the difference reports itself skipped there, with the
 // difference named, and stays strict on SQL Server.
 bool OnSqlServer() {
-    static const bool onSqlServer = [] {
-        const TQueryResult version = Conn().Query("SELECT @@VERSION", kTimeoutSeconds);
-        return version.outcome.ok && !version.rows.empty() && version.rows[0].at(0) &&
-               version.rows[0][0]->starts_with("Microsoft SQL Server");
-    }();
+    static const bool onSqlServer = test::IsSqlServer(Conn());
     return onSqlServer;
 }
 
@@ -204,7 +178,7 @@ protected:
                          << " is not set: name a settings file ([DataBase] section) of a "
                             "disposable SQL Server to run the real-server suite";
         }
-        ASSERT_EQ(Server().failure, "");
+        ASSERT_EQ(test::RealServer().failure, "");
         ASSERT_EQ(test::RunBatches(Conn(), test::kFreshTables), "");
     }
 };

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,7 +25,7 @@
 namespace iot {
 namespace {
 
-constexpr char kIniVariable[] = "IOTORVISK_TEST_INI";
+constexpr const char* kIniVariable = test::kRealServerIni;
 constexpr int kTimeoutSeconds = 120;
 
 const TScriptTemplates& Templates() {
@@ -36,24 +35,7 @@ const TScriptTemplates& Templates() {
 
 std::filesystem::path Ini() { return std::filesystem::absolute(std::getenv(kIniVariable)); }
 
-struct TServer {
-    TConnection connection;
-    std::string failure;
-};
-
-TServer& Server() {
-    static const std::unique_ptr<TServer> server = [] {
-        auto prepared = std::make_unique<TServer>();
-        if (!ConnectFromIni(prepared->connection, "DataBase", TSettingsFile(Ini())))
-            prepared->failure = "cannot connect with the settings in " + Ini().string();
-        else
-            prepared->failure = test::RunBatches(prepared->connection, test::FreshDatabases());
-        return prepared;
-    }();
-    return *server;
-}
-
-TConnection& Conn() { return Server().connection; }
+TConnection& Conn() { return test::RealServer().connection; }
 
 std::string Value(const std::string& query) {
     const TQueryResult answer = Conn().Query(query, kTimeoutSeconds);
@@ -177,7 +159,7 @@ protected:
             GTEST_SKIP() << kIniVariable
                          << " is not set: name a settings file of a disposable "
                             "SQL Server to run the real-server suite";
-        ASSERT_EQ(Server().failure, "");
+        ASSERT_EQ(test::RealServer().failure, "");
         ASSERT_EQ(test::RunBatches(Conn(), test::kFreshTables), "");
     }
 };
