@@ -195,14 +195,15 @@ private:
     }
 
     bool Measure(const TProduct& product, int history, bool indexed, int perInsert) {
-        double ms[3] = {};
-        for (int variant = 0; variant < 3; ++variant) {
-            const std::string drop = "use [" + std::string(product.device) +
+        // Bare: the device table without either link's trigger.
+        const std::string unlinked = "use [" + std::string(product.device) +
                                      "]\nGO\nIF OBJECT_ID(N'[dbo].[Clock_Insert]', N'TR') IS NOT "
                                      "NULL DROP TRIGGER [dbo].[Clock_Insert]\nIF "
                                      "OBJECT_ID(N'[dbo].[Toosun_Insert]', N'TR') IS NOT NULL "
                                      "DROP TRIGGER [dbo].[Toosun_Insert]\n";
-            if (!Do(variant == 0 ? drop : LinkOf(product, variant == 1))) return false;
+        double ms[3] = {};
+        for (int variant = 0; variant < 3; ++variant) {
+            if (!Do(variant == 0 ? unlinked : LinkOf(product, variant == 1))) return false;
             const std::optional<double> cost = MillisecondsAPunch(product, perInsert);
             if (!cost) return false;
             ms[variant] = *cost;
