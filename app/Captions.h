@@ -25,6 +25,10 @@ inline constexpr const char kTabSheet2[] = "انتقال اطلاعات تردد
 inline constexpr const char kLabel4[] =
     "با انجام اين عمل کليه اطلاعات باقي مانده دستگاه ، به نرم افزار Torvisk منتقل خواهد شد.";
 inline constexpr const char kBitBtn3[] = "انتقال اطلاعات";
+// The first date of a transfer, shown in its box while it is empty, and the box's tip.
+inline constexpr const char kEdtFirstDateHint[] = "از تاريخ";
+inline constexpr const char kEdtFirstDateTip[] =
+    "فقط رويدادهاي اين تاريخ و پس از آن منتقل مي شوند، مانند 1403/07/01؛ خالي: همه رويدادها";
 inline constexpr const char kBitBtn2[] = "حذف کاربران سرويس";
 // The transfer button while a transfer runs, and its question before it stops one.
 inline constexpr const char kBitBtn3Stop[] = "توقف انتقال";

@@ -4,6 +4,7 @@
 #include "app/Fonts.h"
 #include "app/RtlMessageDlg.h"
 #include "data/IntegerText.h"
+#include "data/ShamsiDate.h"
 #include "data/SysUtil.h"
 #include "data/Texts.h"
 #include "links/CommandTexts.h"
@@ -178,6 +179,12 @@ void TFrmMain::CreateTransferPage() {
         Named(CommandButton(texts::kBitBtn3, kTransferGlyph, QRect(238, 85, 133, 36), TabSheet2),
               "BitBtn3");
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmMain::BitBtn3Click);
+    // Between the two buttons, the hint in the box saying what it takes.
+    EdtFirstDate = Named(new QLineEdit(TabSheet2), "EdtFirstDate");
+    EdtFirstDate->setGeometry(137, 91, 95, 24);
+    EdtFirstDate->setPlaceholderText(FromUtf8(texts::kEdtFirstDateHint));
+    EdtFirstDate->setToolTip(FromUtf8(texts::kEdtFirstDateTip));
+    EdtFirstDate->setAlignment(Qt::AlignCenter);
     BitBtn2 = Named(
         CommandButton(texts::kBitBtn2, QStyle::SP_TrashIcon, QRect(2, 84, 129, 36), TabSheet2),
         "BitBtn2");
@@ -290,8 +297,16 @@ void TFrmMain::BitBtn3Click() {
     }
     FTickCount = 0;
     const std::optional<TScriptId> script =
-        TransferScriptFor(cbIO->currentIndex(), cbTorvisk->ItemIndex(), cbService->ItemIndex());
+        TransferScriptFor(cbTorvisk->ItemIndex(), cbService->ItemIndex());
     if (!script) return;
+    const QString firstDateText = EdtFirstDate->text().trimmed();
+    const std::optional<TShamsiDate> firstDate = ParseShamsiDate(firstDateText.toStdString());
+    if (!firstDateText.isEmpty() && !firstDate) {
+        SetTextColor(lbSuprema_Transfer_Msg, kRed);
+        lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kFirstDateInvalid));
+        lbSuprema_Transfer_Msg->repaint();
+        return;
+    }
 
     FTransferRunning = true;
     Timer1->start();
@@ -305,9 +320,9 @@ void TFrmMain::BitBtn3Click() {
     SetCommandsEnabled(false);
     ShowTransferButton(true);
     BitBtn3->setEnabled(true);
-    FTransfer->Start([this, id = *script, database = cbIO->currentText().toStdString()](
-                         const TTransferObserver& observer) {
-        return RunCheckedTransfer(id, database, FScriptTemplates, FDM->IODB, observer);
+    FTransfer->Start([this, id = *script, database = cbIO->currentText().toStdString(),
+                      firstDate](const TTransferObserver& observer) {
+        return RunCheckedTransfer(id, database, FScriptTemplates, FDM->IODB, observer, firstDate);
     });
 }
 
@@ -374,6 +389,7 @@ void TFrmMain::ShowTransferButton(bool stops) {
 
 void TFrmMain::SetCommandsEnabled(bool enabled) {
     for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) button->setEnabled(enabled);
+    EdtFirstDate->setEnabled(enabled);
 }
 
 void TFrmMain::BitBtn4Click() {

@@ -59,6 +59,7 @@ public:
     QLabel* Label4;
     TLabel* lbSuprema_Transfer_Msg;
     QProgressBar* ProgressBar1;  // shown while a transfer runs
+    QLineEdit* EdtFirstDate;     // the first date a transfer copies; empty: the whole log
     QPushButton* BitBtn3;
     QPushButton* BitBtn2;
     QTimer* Timer1;

@@ -21,6 +21,7 @@ constexpr TOptionSpec kOptions[] = {
     kDatabaseOption,
     kProductOption,
     kDeviceOption,
+    {"from", "yyyy/mm/dd", "copy only the punches of this Shamsi date and later (default: all)"},
     kAnyDatabaseOption,
     kYesOption,
     kDryRunOption,
@@ -31,15 +32,21 @@ constexpr const char* kEndWords[] = {"done", "failed", "stopped"};
 
 // The transfer script of the choice; none once the error stream says why.
 std::optional<TScriptId> TransferOf(const TInvocation& invocation, const TLinkChoice& choice) {
-    const std::vector<std::string>& listed = DeviceDatabases();
-    const auto index = std::find(listed.begin(), listed.end(), choice.database) - listed.begin();
-    const std::optional<TScriptId> script =
-        TransferScriptFor(static_cast<int>(index), choice.target, choice.kind);
-    if (!script) {
-        invocation.err << "error: there is no transfer for " << ChoiceLine(choice) << "; only "
-                       << listed.front() << " with Suprema has stored events, to SMS or school\n";
-    }
+    const std::optional<TScriptId> script = TransferScriptFor(choice.target, choice.kind);
+    if (!script) invocation.err << "error: there is no transfer for " << ChoiceLine(choice) << '\n';
     return script;
+}
+
+// The first date asked for: none when not given; refused (false) when it is no date.
+bool FirstDateOf(const TInvocation& invocation, std::optional<TShamsiDate>& firstDate) {
+    const std::optional<std::string> text = invocation.options.Value("from");
+    if (!text) return true;
+    firstDate = ParseShamsiDate(*text);
+    if (!firstDate) {
+        invocation.err << "error: --from takes a date of the Shamsi calendar as yyyy/mm/dd, not \""
+                       << *text << "\"\n";
+    }
+    return firstDate.has_value();
 }
 
 std::string ProgressLine(const TTransferProgress& progress) {
@@ -81,11 +88,13 @@ int RunTransferCommand(const TInvocation& invocation) {
         ChoiceOf(invocation, SettingsOf(invocation), TChoiceFor::Transfer);
     if (!choice) return kExitProblem;
     const std::optional<TScriptId> script = TransferOf(invocation, *choice);
-    if (!script) return kExitProblem;
+    std::optional<TShamsiDate> firstDate;
+    if (!script || !FirstDateOf(invocation, firstDate)) return kExitProblem;
     if (!SendsToServer(invocation)) {
         const TScriptTemplates templates;
         std::vector<std::string> batches{NeedsCheckOf(*script, choice->database, templates)};
-        for (const std::string& batch : ComposeTransfer(*script, choice->database, templates))
+        for (const std::string& batch :
+             ComposeTransfer(*script, choice->database, templates, firstDate))
             batches.push_back(batch);
         PrintWouldSend(invocation, batches, "the last batch is sent once for each step");
         return kExitOk;
@@ -98,7 +107,8 @@ int RunTransferCommand(const TInvocation& invocation) {
         [&](const TTransferProgress& progress) {
             invocation.err << "transfer: " << ProgressLine(progress) << std::endl;
             return !TStopRequest::Requested();
-        });
+        },
+        firstDate);
     PrintOutcome(invocation, outcome);
     if (outcome.end == TTransferEnd::Succeeded) return kExitOk;
     return session->Connection().Connected() ? kExitProblem : kExitUnreachable;

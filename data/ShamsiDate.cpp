@@ -70,7 +70,53 @@ std::optional<int> Digits(std::string_view text) {
     return value;
 }
 
+int DaysInShamsiMonth(int year, int month) {
+    if (month <= 6) return 31;
+    if (month <= 11) return 30;
+    return NowruzDayNumber(year + 1) - NowruzDayNumber(year) == 366 ? 30 : 29;
+}
+
+// The text with every Persian or Arabic-Indic digit (two UTF-8 bytes) made an ASCII one.
+std::string WithAsciiDigits(std::string_view text) {
+    std::string ascii;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char lead = text[i];
+        const unsigned char next = i + 1 < text.size() ? text[i + 1] : 0;
+        const bool persian = lead == 0xDB && next >= 0xB0 && next <= 0xB9;  // U+06F0..U+06F9
+        const bool arabic = lead == 0xD9 && next >= 0xA0 && next <= 0xA9;   // U+0660..U+0669
+        if (persian || arabic) {
+            ascii += static_cast<char>('0' + (next & 0x0F));
+            ++i;
+        } else {
+            ascii += text[i];
+        }
+    }
+    return ascii;
+}
+
 }  // namespace
+
+std::optional<TShamsiDate> ParseShamsiDate(std::string_view text) {
+    // The calendar is known from year 1 on; the cycles end some 3,000 years from now.
+    constexpr int kFirstShamsiYear = 1000;
+    constexpr int kLastShamsiYear = kCycleBreaks.back() - 2;
+    const std::string ascii = WithAsciiDigits(text);
+    const std::size_t first = ascii.find('/');
+    const std::size_t second = ascii.find('/', first + 1);
+    if (first != 4 || second == std::string::npos) return std::nullopt;
+    const std::string_view all(ascii);
+    const std::string_view monthText = all.substr(first + 1, second - first - 1);
+    const std::string_view dayText = all.substr(second + 1);
+    if (monthText.empty() || monthText.size() > 2 || dayText.empty() || dayText.size() > 2)
+        return std::nullopt;
+    const auto year = Digits(all.substr(0, first));
+    const auto month = Digits(monthText);
+    const auto day = Digits(dayText);
+    if (!year || !month || !day || *year < kFirstShamsiYear || *year > kLastShamsiYear ||
+        *month < 1 || *month > 12 || *day < 1 || *day > DaysInShamsiMonth(*year, *month))
+        return std::nullopt;
+    return TShamsiDate{*year, *month, *day};
+}
 
 std::optional<TShamsiDate> ToShamsi(TGregorianDate date) {
     if (!IsValid(date)) return std::nullopt;

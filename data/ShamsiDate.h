@@ -29,6 +29,10 @@ std::optional<TShamsiDate> ToShamsi(TGregorianDate date);
 // "yyyy/mm/dd", as the products write their dates, in ASCII digits.
 std::string ShamsiText(TShamsiDate date);
 
+// A date the user wrote as "yyyy/mm/dd" (month and day of one or two digits, in ASCII, Persian or
+// Arabic-Indic digits), when it is a day of the Shamsi calendar; none otherwise.
+std::optional<TShamsiDate> ParseShamsiDate(std::string_view text);
+
 // A date as the server writes it ("yyyy-mm-dd", a time after it or not) with the date in Shamsi
 // and the rest as it was; a text that begins with no such date stays as it is.
 std::string WithShamsiDate(std::string_view serverText);

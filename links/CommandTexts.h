@@ -15,6 +15,9 @@ inline constexpr const char kTransferDone[] = "اطلاعات با موفقيت 
 inline constexpr const char kTransferError[] = "خطا در انتقال اطلاعات ...";
 // The server answered the transfer with something other than its plan or a step's count.
 inline constexpr const char kTransferUnreadable[] = "پاسخ سرور به انتقال اطلاعات قابل خواندن نيست";
+// The first date of a transfer is no day of the calendar; nothing was sent.
+inline constexpr const char kFirstDateInvalid[] =
+    "تاريخ شروع انتقال معتبر نيست؛ آن را مانند 1403/07/01 بنويسيد";
 // Beside the waiting text: %1 events of the log transferred of %2.
 inline constexpr const char kTransferProgress[] = "%1 از %2";
 // A transfer the user stopped; %1 and %2 as above.

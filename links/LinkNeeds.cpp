@@ -26,6 +26,8 @@ constexpr TTableUse kToosunLogs{kDevice, "TblLogs", "DateTime UserId DevID"};
 constexpr TTableUse kClockRecords{kDevice, "tbl_ClockRecord",
                                   "Clock_BarCode Clock_BRdrCode Clock_BDate Clock_BTime"};
 constexpr TTableUse kStaging{kDevice, "ClockRecord", "Id Device Card Date Time", true};
+// A transfer copies what the staging table holds: it must be there.
+constexpr TTableUse kStagedPunches{kDevice, "ClockRecord", "Id Device Card Date Time"};
 
 constexpr char kIoColumns[] =
     "Device Kart Member_Ref xDate xTime Type TransferDate xDelete User_Ref";
@@ -86,6 +88,27 @@ const TScriptUse kUses[] = {
     {TScriptId::Transfer_BioStar_Meldane, {&kEventLog, &kMembers, &kSmsIo}, kSms, kNoPunchRead},
     {TScriptId::Transfer_BioStar_Quilbet,
      {&kEventLog, &kActiveStudents, &kSchoolIo},
+     kSchool,
+     kNoPunchRead},
+    {TScriptId::Transfer_Toosun_Meldane, {&kToosunLogs, &kMembers, &kSmsIo}, kSms, kNoPunchRead},
+    {TScriptId::Transfer_Clock_Torvisk,
+     {&kClockRecords, &kLocalMembers, &kLocalIo},
+     nullptr,
+     kNoPunchRead},
+    {TScriptId::Transfer_ElmoSanat_Meldane,
+     {&kStagedPunches, &kMembers, &kSmsIo},
+     nullptr,
+     kNoPunchRead},
+    {TScriptId::Transfer_Toosun_Quilbet,
+     {&kToosunLogs, &kEnrolled, &kSchoolIo},
+     kSchool,
+     kNoPunchRead},
+    {TScriptId::Transfer_ElmoSanat_Quilbet,
+     {&kStagedPunches, &kEnrolled, &kSchoolIo},
+     nullptr,
+     kNoPunchRead},
+    {TScriptId::Transfer_Toosun_QuilbetBoofe,
+     {&kToosunLogs, &kEnrolled, &kBuffetIo},
      kSchool,
      kNoPunchRead},
 };

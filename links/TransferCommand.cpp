@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t kPlanEventsColumn = 3;
 constexpr std::size_t kStepEventsColumn = 0;
 constexpr std::size_t kStepRowsColumn = 1;
+// The plan's line that leaves the first date open.
+constexpr char kNoFirstDate[] = "SET @FirstDate = NULL";
 
 std::optional<std::int32_t> NumberIn(const TRow& row, std::size_t column) {
     return ParseInteger(TextAt(row, column));
@@ -33,17 +35,22 @@ TTransferOutcome Ended(TTransferEnd end, const TTransferProgress& progress,
 
 }  // namespace
 
-std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int kind) {
-    constexpr int kBioStar = 0;
-    if (databaseIndex != kBioStar) return std::nullopt;
+std::optional<TScriptId> TransferScriptFor(int target, int kind) {
     return ScriptFor(TScriptRole::kTransfer, target, kind);
 }
 
 std::vector<std::string> ComposeTransfer(TScriptId id, std::string_view database,
-                                         const TScriptTemplates& templates) {
+                                         const TScriptTemplates& templates,
+                                         std::optional<TShamsiDate> firstDate) {
     // The name goes in once the script is cut, so that no name can cut a batch.
     std::vector<std::string> batches = SplitScriptBatches(templates.Template(id));
     ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(database));
+    // A parsed date is digits and slashes only, so it can stand in the plan as a literal.
+    const std::size_t open = batches.front().find(kNoFirstDate);
+    if (firstDate && open != std::string::npos) {
+        batches.front().replace(open, std::string_view(kNoFirstDate).size(),
+                                "SET @FirstDate = '" + ShamsiText(*firstDate) + "'");
+    }
     return batches;
 }
 
@@ -89,10 +96,11 @@ TTransferOutcome RunTransfer(TConnection& connection, const std::vector<std::str
 
 TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,
                                     const TScriptTemplates& templates, TConnection& connection,
-                                    const TTransferObserver& observer) {
+                                    const TTransferObserver& observer,
+                                    std::optional<TShamsiDate> firstDate) {
     TStatus needs = CheckTransferNeeds(id, database, templates, connection);
     if (!needs.success) return {TTransferEnd::Failed, {}, {}, std::move(needs)};
-    return RunTransfer(connection, ComposeTransfer(id, database, templates), observer);
+    return RunTransfer(connection, ComposeTransfer(id, database, templates, firstDate), observer);
 }
 
 TStatus TransferFailure(const TTransferOutcome& outcome) {

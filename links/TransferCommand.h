@@ -4,6 +4,7 @@
 #include "Status.h"
 
 #include "data/Connection.h"
+#include "data/ShamsiDate.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,13 +18,16 @@ namespace iot {
 // A large event log takes as long as it takes; closing the window cancels it instead.
 inline constexpr int kTransferTimeoutSeconds = 0;
 
-// Only the first device database ("BioStar") with the Suprema kind has stored events to transfer,
-// into the SMS (target 0) or the school product (target 1).
-std::optional<TScriptId> TransferScriptFor(int databaseIndex, int target, int kind);
+// The transfer of the stored punches of device kind `kind` into target `target`, chosen as its
+// link is; none for a pair without a link.
+std::optional<TScriptId> TransferScriptFor(int target, int kind);
 
-// The transfer's two batches, the plan and the step, with the database selector in the plan's.
+// The transfer's two batches, the plan and the step, with the database selector in the plan's;
+// with a first date, only the punches of that date of the product's calendar and later are
+// copied.
 std::vector<std::string> ComposeTransfer(TScriptId id, std::string_view database,
-                                         const TScriptTemplates& templates);
+                                         const TScriptTemplates& templates,
+                                         std::optional<TShamsiDate> firstDate = std::nullopt);
 
 // Before the transfer starts: whether the server has the tables and functions it uses. A failure
 // lists what is missing, for the status area.
@@ -62,6 +66,7 @@ TStatus TransferFailure(const TTransferOutcome& outcome);
 // The transfer of `id` from `database`, started only when the server has what it uses.
 TTransferOutcome RunCheckedTransfer(TScriptId id, std::string_view database,
                                     const TScriptTemplates& templates, TConnection& connection,
-                                    const TTransferObserver& observer = {});
+                                    const TTransferObserver& observer = {},
+                                    std::optional<TShamsiDate> firstDate = std::nullopt);
 
 }  // namespace iot

@@ -34,7 +34,7 @@ using cli::kExitUnreachable;
 using TRows = std::vector<std::vector<std::optional<std::string>>>;
 using TTexts = std::vector<std::string>;
 
-constexpr char kPlanAnswer[] = "FromTime, ToTime, Events FROM #TransferStep";
+constexpr char kPlanAnswer[] = "FromEvent, ToEvent, Events FROM #TransferStep";
 constexpr char kStepAnswer[] = "@Events AS Events, @Rows AS Rows";
 const TRows kThreeSteps = {
     {"0", "100", "199", "4000"}, {"1", "200", "299", "4000"}, {"2", "300", "399", "4000"}};
@@ -96,6 +96,17 @@ const TCommandCase kCommands[] = {
      },
      0,
      3},
+    {"transfer from a date",
+     {"transfer", "--database", "Orlest", "--product", "buffet", "--device", "toosun", "--from",
+      "1403/7/1"},
+     [](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
+         EXPECT_EQ(RunCheckedTransfer(TScriptId::Transfer_Toosun_QuilbetBoofe, "Orlest", templates,
+                                      connection, {}, TShamsiDate{1403, 7, 1})
+                       .end,
+                   TTransferEnd::Succeeded);
+     },
+     0,
+     3},
 };
 
 // What a dry run lists: each batch with a "GO" line after it.
@@ -121,7 +132,7 @@ protected:
             {"[BioStar].sys.triggers",
              {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
              {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01"}}});
-        FServer.AnswerWhen({kPlanAnswer, {"Step", "FromTime", "ToTime", "Events"}, kThreeSteps});
+        FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
         FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, {{"4000", "3000"}}});
         WriteSettings("[IO]\r\nSoftwareType=1\r\nBetween2Cart=0\r\n");
     }
@@ -166,7 +177,7 @@ TEST_F(CommandLineChangesTest, EachCommandSendsTheWindowsBatchesAndItsDryRunList
 
         const TRun run = Run(With(c.arguments, {"--yes"}));
         EXPECT_EQ(run.code, kExitOk) << run.err;
-        EXPECT_NE(run.out.find(std::string(c.name) + ": done"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.arguments.front() + ": done"), std::string::npos) << run.out;
         TTexts expected = FLogin;
         expected.insert(expected.end(), window.begin(), window.end());
         EXPECT_EQ(test::Texts(FServer.Batches()), expected);
@@ -225,8 +236,11 @@ TEST_F(CommandLineChangesTest, ChoicesTheWindowCannotMakeAreRefusedBeforeAnythin
          "Elmosanat, Orlest); --any-database takes it all the same"},
         {{"setup", "--product", "sms", "--device", "toosun"}, "--database is needed"},
         {{"setup", "--database", "Orlest", "--device", "toosun"}, "--product is needed"},
-        {{"transfer", "--database", "Orlest", "--product", "sms", "--device", "suprema"},
-         "there is no transfer for the link of Suprema in Orlest to SMS"},
+        {{"transfer", "--database", "Orlest", "--product", "school", "--device", "clock6000"},
+         "there is no transfer for the link of Clock 6000- FP7000 in Orlest to school"},
+        {{"transfer", "--database", "Orlest", "--product", "sms", "--device", "toosun", "--from",
+          "1403/12/30'"},
+         "--from takes a date of the Shamsi calendar as yyyy/mm/dd, not \"1403/12/30'\""},
         {{"remove-link", "--database", "BioStar"}, "--trigger is needed"},
         {{"remove-users", "--database", "Nowhere"}, "is not one of the list"},
         {{"script", "--database", "Orlest", "--product", "sms", "--device", "toosun"},

@@ -130,5 +130,36 @@ TEST(ShamsiDate, TextAsTheProductsWriteIt) {
     for (const auto& c : cases) EXPECT_EQ(WithShamsiDate(c.server), c.shown) << c.server;
 }
 
+struct TParseCase {
+    const char* text;
+    std::optional<TShamsiDate> date;
+};
+
+// A first date as a user types it: padded or not, in Persian digits too; anything that is not a
+// day of the calendar is none.
+TEST(ShamsiDate, ParsesOnlyDaysOfTheCalendar) {
+    const TParseCase cases[] = {
+        {"1403/07/01", TShamsiDate{1403, 7, 1}},
+        {"1403/7/1", TShamsiDate{1403, 7, 1}},
+        {"\xDB\xB1\xDB\xB4\xDB\xB0\xDB\xB3/\xDB\xB0\xDB\xB7/\xDB\xB0\xDB\xB1",
+         TShamsiDate{1403, 7, 1}},
+        {"\xD9\xA1\xD9\xA4\xD9\xA0\xD9\xA3/12/30", TShamsiDate{1403, 12, 30}},  // a leap year
+        {"1404/12/30", std::nullopt},
+        {"1404/12/29", TShamsiDate{1404, 12, 29}},
+        {"1403/06/31", TShamsiDate{1403, 6, 31}},
+        {"1403/07/31", std::nullopt},
+        {"1403/13/01", std::nullopt},
+        {"1403/00/10", std::nullopt},
+        {"1403/01/00", std::nullopt},
+        {"", std::nullopt},
+        {"1403-07-01", std::nullopt},
+        {"403/07/01", std::nullopt},
+        {"1403/07/01'--", std::nullopt},
+        {"1403/07/001", std::nullopt},
+        {" 1403/07/01", std::nullopt},
+    };
+    for (const TParseCase& c : cases) EXPECT_EQ(ParseShamsiDate(c.text), c.date) << c.text;
+}
+
 }  // namespace
 }  // namespace iot

@@ -20,7 +20,7 @@ namespace iot {
 namespace {
 
 // In the plan's batch only, and in the step's batch only.
-constexpr char kPlanAnswer[] = "FromTime, ToTime, Events FROM #TransferStep";
+constexpr char kPlanAnswer[] = "FromEvent, ToEvent, Events FROM #TransferStep";
 constexpr char kStepAnswer[] = "@Events AS Events, @Rows AS Rows";
 
 using TRows = std::vector<std::vector<std::optional<std::string>>>;
@@ -68,7 +68,7 @@ class TransferWalk : public test::TConnectedTest, public testing::WithParamInter
 TEST_P(TransferWalk, SendsOneStepBatchPerPlannedStep) {
     const TWalk& walk = GetParam();
     FServer.AddDatabase("BioStar");
-    FServer.AnswerWhen({kPlanAnswer, {"Step", "FromTime", "ToTime", "Events"}, walk.plan});
+    FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, walk.plan});
     if (!walk.stepAnswer.empty())
         FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, walk.stepAnswer});
     if (walk.stepFails) FServer.FailWhen(test::Failure(kStepAnswer, 547, "conflicted"));
@@ -105,7 +105,7 @@ class TransferFromAHostileName : public test::TConnectedTest,
 TEST_P(TransferFromAHostileName, SendsThePlanWithTheNameWholeThenTheSteps) {
     const std::string& name = GetParam().text;
     FServer.AddDatabase(name);
-    FServer.AnswerWhen({kPlanAnswer, {"Step", "FromTime", "ToTime", "Events"}, kThreeSteps});
+    FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
     FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, kWroteAStep});
     const TScriptTemplates templates;
     const TTransferOutcome outcome =

@@ -40,11 +40,10 @@ GO
 :setvar Trigger Elm_Insert
 :setvar Table ClockRecord
 :setvar Punches ElmoSanat
-:setvar CardText "LTRIM(RTRIM(Card))"
-:setvar CardFits "@CardText <> N'' AND @CardText COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%' AND RIGHT(REPLICATE(N'0', 50) + @CardText, 50) <= RIGHT(REPLICATE(N'0', 50) + N'9223372036854775807', 50)"
+:setvar CardOf @CardText
+:r ElmoSanatSchoolCard.sql
 :r SchoolProduct.sql
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
-:setvar CardType bigint
 :setvar DeviceType int
 :setvar DateType nvarchar(10)
 :setvar TimeType char(5)

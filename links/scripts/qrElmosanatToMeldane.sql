@@ -39,11 +39,10 @@ GO
 :setvar Trigger Eml_Insert
 :setvar Table ClockRecord
 :setvar Punches ElmoSanat
-:setvar CardText Card
-:setvar CardFits "LEN(@CardText) <= 20"
+:setvar CardOf @CardText
+:r ElmoSanatSmsCard.sql
 :r SmsProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
-:setvar CardType nvarchar(20)
 :setvar DeviceType int
 :setvar DateType nvarchar(10)
 :setvar TimeType char(5)

@@ -38,6 +38,7 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(TScriptId)
 Q_DECLARE_METATYPE(std::optional<TScriptId>)
+Q_DECLARE_METATYPE(std::optional<iot::TShamsiDate>)
 // Rows of a result set the test server answers with.
 using TRows = std::vector<std::vector<std::optional<std::string>>>;
 Q_DECLARE_METATYPE(TRows)
@@ -47,6 +48,7 @@ namespace {
 constexpr char kUnknownDatabase[] = "Orlest";  // in the list, not on the server
 constexpr int kOrlest = 4;
 constexpr int kMeldane = 1;
+constexpr int kElmosanat = 3;
 // In the transfer's own batch only, not in the check before it.
 constexpr char kTransferReads[] = "FROM TB_EVENT_LOG";
 // In the check's batch only.
@@ -449,23 +451,19 @@ private slots:
 
     // ---- transfer of stored events
 
-    void transferOnlyForBioStarAndSuprema_data() {
-        QTest::addColumn<int>("database");
+    // The pairs that have no link have no transfer either: the button does nothing visible.
+    void transferOnlyWhereALinkIs_data() {
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("kind");
-        QTest::newRow("Toosun") << 0 << 0 << 1;
-        QTest::newRow("Clock") << 0 << 1 << 2;
-        QTest::newRow("Elm-o-Sanat") << 0 << 0 << 3;
-        QTest::newRow("buffet") << 0 << 2 << 0;
-        QTest::newRow("Meldane") << kMeldane << 0 << 0;
-        QTest::newRow("Orlest") << kOrlest << 1 << 0;
+        QTest::newRow("Clock to school") << 1 << 2;
+        QTest::newRow("Suprema to the buffet") << 2 << 0;
+        QTest::newRow("Elm-o-Sanat to the buffet") << 2 << 3;
     }
 
-    void transferOnlyForBioStarAndSuprema() {
-        QFETCH(int, database);
+    void transferOnlyWhereALinkIs() {
         QFETCH(int, target);
         QFETCH(int, kind);
-        Choose(database, target, kind, "60");
+        Choose(0, target, kind, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);  // gives the button its focus
         const QImage before = SettledPicture(FWindow.get());
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
@@ -479,26 +477,51 @@ private slots:
         QCOMPARE(SettledPicture(FWindow.get()), before);
     }
 
+    // Every pair with a link has its transfer, from whichever database of the list is chosen,
+    // with the first date the box holds, if any.
     void transferSendsThePlanThenEachStep_data() {
+        QTest::addColumn<int>("database");
         QTest::addColumn<int>("target");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<TScriptId>("script");
-        QTest::newRow("SMS") << 0 << TScriptId::Transfer_BioStar_Meldane;
-        QTest::newRow("school") << 1 << TScriptId::Transfer_BioStar_Quilbet;
+        QTest::addColumn<QString>("firstDate");
+        QTest::addColumn<std::optional<iot::TShamsiDate>>("parsed");
+        const std::optional<iot::TShamsiDate> none;
+        QTest::newRow("SMS") << 0 << 0 << 0 << TScriptId::Transfer_BioStar_Meldane << QString()
+                             << none;
+        QTest::newRow("school") << 0 << 1 << 0 << TScriptId::Transfer_BioStar_Quilbet << QString()
+                                << none;
+        QTest::newRow("Toosun to the buffet from a date")
+            << kElmosanat << 2 << 1 << TScriptId::Transfer_Toosun_QuilbetBoofe
+            << QStringLiteral(" 1403/7/1 ") << std::optional(iot::TShamsiDate{1403, 7, 1});
+        QTest::newRow("Clock in Meldane")
+            << kMeldane << 0 << 2 << TScriptId::Transfer_Clock_Torvisk << QString() << none;
+        QTest::newRow("Elm-o-Sanat to school in BioStar, Persian digits")
+            << 0 << 1 << 3 << TScriptId::Transfer_ElmoSanat_Quilbet
+            << QString::fromUtf8("\u06F1\u06F4\u06F0\u06F2/\u06F1\u06F2/\u06F2\u06F9")
+            << std::optional(iot::TShamsiDate{1402, 12, 29});
     }
 
     void transferSendsThePlanThenEachStep() {
+        QFETCH(int, database);
         QFETCH(int, target);
+        QFETCH(int, kind);
         QFETCH(TScriptId, script);
+        QFETCH(QString, firstDate);
+        QFETCH(std::optional<iot::TShamsiDate>, parsed);
         AnswerPlanAndSteps();
-        Choose(0, target, 0, "60");
+        Choose(database, target, kind, "60");
+        FWindow->EdtFirstDate->setText(firstDate);
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         WaitForTransfer();
+        const std::string name = FWindow->cbIO->currentText().toStdString();
         const std::vector<std::string> composed =
-            iot::ComposeTransfer(script, "BioStar", Templates());
+            iot::ComposeTransfer(script, name, Templates(), parsed);
         QCOMPARE(composed.size(), std::size_t(2));
-        QVERIFY(composed[0].starts_with("use [BioStar] \r\n"));
+        QVERIFY(composed[0].starts_with("use [" + name + "] \r\n"));
+        QCOMPARE(composed[0].find("SET @FirstDate = NULL") == std::string::npos, bool(parsed));
         // The read-only check of what the transfer uses comes first, then the plan and its steps.
-        const std::string check = iot::NeedsCheckOf(script, "BioStar", Templates());
+        const std::string check = iot::NeedsCheckOf(script, name, Templates());
         const std::vector<std::string> expected = {check, composed[0], composed[1], composed[1],
                                                    composed[1]};
         QCOMPARE(Texts(FServer->Batches()), expected);
@@ -507,7 +530,33 @@ private slots:
                      iot::test::ExpectedBatches("transfer_BioStar_SMS"));
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedGreen);
-        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_success"));
+        if (parsed)
+            iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_from_date"));
+        else
+            iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_success"));
+    }
+
+    // A first date that is no day of the calendar is refused in red before anything is sent.
+    void transferRefusesAFirstDateThatIsNoDay_data() {
+        QTest::addColumn<QString>("firstDate");
+        QTest::newRow("no month 13") << QStringLiteral("1403/13/01");
+        QTest::newRow("Mehr has 30 days") << QStringLiteral("1403/07/31");
+        QTest::newRow("not a date") << QStringLiteral("yesterday");
+        QTest::newRow("quoted") << QStringLiteral("1403/07/01'");
+    }
+
+    void transferRefusesAFirstDateThatIsNoDay() {
+        QFETCH(QString, firstDate);
+        Choose(0, 0, 0, "60");
+        FWindow->EdtFirstDate->setText(firstDate);
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        QVERIFY(!FWindow->Timer1->isActive());
+        QTest::qWait(100);
+        QVERIFY(FServer->Batches().empty());
+        QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kFirstDateInvalid));
+        QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
+        QVERIFY(FWindow->BitBtn3->isEnabled());
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_first_date_refused"));
     }
 
     // The label turns red and the status area, as after a failed set-up, says why.
@@ -763,8 +812,8 @@ private:
 
     // A plan of three steps of 4000 events each; every step answers that it wrote 3000 rows.
     void AnswerPlanAndSteps() {
-        FServer->AnswerWhen({"FromTime, ToTime, Events FROM #TransferStep",
-                             {"Step", "FromTime", "ToTime", "Events"},
+        FServer->AnswerWhen({"FromEvent, ToEvent, Events FROM #TransferStep",
+                             {"Step", "FromEvent", "ToEvent", "Events"},
                              {{"0", "1709280000", "1709366399", "4000"},
                               {"1", "1709366400", "1709452799", "4000"},
                               {"2", "1709452800", "1709539199", "4000"}}});

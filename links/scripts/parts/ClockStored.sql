@@ -5,8 +5,8 @@
     DECLARE @ReaderText nvarchar(50)
     DECLARE @Minutes int
     -- Clock_BRecState is not read: the direction rule decides the type.
-:setvar MinutesText "LTRIM(RTRIM(CONVERT(nvarchar(50), Clock_BTime)))"
-:setvar StoredAssign "@Clock_BarCode = Clock_BarCode, @Clock_BRdrCode = Clock_BRdrCode, @Clock_BDate = Clock_BDate, @MinutesText = $(MinutesText), @ReaderText = LTRIM(RTRIM(Clock_BRdrCode))"
-:setvar StoredColumns "Clock_BarCode, Clock_BRdrCode, Clock_BDate, $(MinutesText), LTRIM(RTRIM(Clock_BRdrCode))"
+:r ClockTexts.sql
+:setvar StoredAssign "@Clock_BarCode = Clock_BarCode, @Clock_BRdrCode = Clock_BRdrCode, @Clock_BDate = Clock_BDate, @MinutesText = $(MinutesText), @ReaderText = $(ReaderText)"
+:setvar StoredColumns "Clock_BarCode, Clock_BRdrCode, Clock_BDate, $(MinutesText), $(ReaderText)"
 :setvar StoredOrder "Clock_BDate, Clock_BTime"
 :setvar StoredInto "@Clock_BarCode, @Clock_BRdrCode, @Clock_BDate, @MinutesText, @ReaderText"

@@ -2,7 +2,8 @@
     DECLARE @CardText nvarchar(50)
     DECLARE @StagedDate nvarchar(10)
     DECLARE @StagedTime char(5)
-:setvar StoredAssign "@DeviceText = LTRIM(RTRIM(Device)), @CardText = $(CardText), @StagedDate = [Date], @StagedTime = [Time]"
-:setvar StoredColumns "LTRIM(RTRIM(Device)), $(CardText), [Date], [Time]"
+:r ElmoSanatTexts.sql
+:setvar StoredAssign "@DeviceText = $(DeviceText), @CardText = $(CardText), @StagedDate = [Date], @StagedTime = [Time]"
+:setvar StoredColumns "$(DeviceText), $(CardText), [Date], [Time]"
 :setvar StoredOrder "[Date], [Time], Id"
 :setvar StoredInto "@DeviceText, @CardText, @StagedDate, @StagedTime"

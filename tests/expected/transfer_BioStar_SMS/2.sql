@@ -4,115 +4,132 @@ SET NOCOUNT ON
 
 -- The plan: the whole transfer is worked out here, once, from the log and the attendance rows as
 -- they stand, and answered with its steps; the batch after GO writes one step each time it runs.
--- The rows are those of taking every event in punch-time order: the active person of the card;
--- nothing when the person already has a row at that date and time; else a row, an exit (2) when
--- the person has more entries than exits that date, else an entry (1). Worked out per person and
--- date: the new times in the order of their first events, numbered 1, 2, ... after the existing
--- rows' lead (entries - exits): the first |lead| of them even the count out, then they alternate.
--- Texts are held in the current database's collation, as the variables of a row-by-row transfer
--- would be, and compared in it with the product's columns, whatever collation those have.
+-- The rows are those of taking every punch in time order, as the link reads it: the active
+-- person of the card; nothing when the person already has a row at that date and time; else a
+-- row, directed as the rows before it on that date say.
+-- Texts are held in the current database's collation, as the variables of a punch-by-punch
+-- transfer would be, and compared with the product's columns through their bytes, so that the
+-- product's own collation decides and an index of its table can be sought.
 IF OBJECT_ID(N'tempdb..#TransferEvent') IS NOT NULL DROP TABLE #TransferEvent
 IF OBJECT_ID(N'tempdb..#TransferStep') IS NOT NULL DROP TABLE #TransferStep
-IF OBJECT_ID(N'tempdb..#TransferMinute') IS NOT NULL DROP TABLE #TransferMinute
 IF OBJECT_ID(N'tempdb..#TransferPunch') IS NOT NULL DROP TABLE #TransferPunch
-IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
 IF OBJECT_ID(N'tempdb..#TransferRow') IS NOT NULL DROP TABLE #TransferRow
 
+-- Only punches on or after this date of the product's calendar are copied; null: the whole log.
+DECLARE @FirstDate varchar(10)
+SET @FirstDate = NULL
+
 -- The log is read once, before anything else is made: a database without it leaves nothing
--- behind. A step is 5000 consecutive punch times, so the events of one second share a step.
--- Minutes count from 1970 like the punch times, rounded down before 1970 too.
-SELECT nDateTime, nUserId, nReaderIdn,
-       (DENSE_RANK() OVER (ORDER BY nDateTime) - 1) / 5000 AS Step,
-       nDateTime / 60 - CASE WHEN nDateTime % 60 < 0 THEN 1 ELSE 0 END AS Minute,
-       CONVERT(int, NULL) AS Person
+-- behind. Seq is the order the punches are taken in; PunchRank numbers the punch times, so that
+-- a step holds whole punch times. A value the link could not take leaves the punch without a
+-- card, and so without a row.
+-- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn) AS Seq,
+       DENSE_RANK() OVER (ORDER BY nDateTime) AS PunchRank, CONVERT(int, NULL) AS Step,
+       CONVERT(int, nUserId) AS Card, CONVERT(int, nReaderIdn) AS Device,
+       DATEADD(ss, nDateTime, '19700101') AS Moment,
+       CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
+       CONVERT(char(12), NULL) COLLATE DATABASE_DEFAULT AS xTime, CONVERT(int, NULL) AS Person
 INTO #TransferEvent
 FROM TB_EVENT_LOG
+CREATE UNIQUE CLUSTERED INDEX IX_TransferEvent_Seq ON #TransferEvent (Seq)
 
 CREATE TABLE #TransferStep (
-    Step int NOT NULL PRIMARY KEY, FromTime int NULL, ToTime int NULL, Events int NOT NULL,
+    Step int NOT NULL PRIMARY KEY, FromEvent int NULL, ToEvent int NULL, Events int NOT NULL,
     Done bit NOT NULL)
-CREATE TABLE #TransferMinute (
-    Minute int NOT NULL PRIMARY KEY, xTime char(12) COLLATE DATABASE_DEFAULT NULL,
-    xDate varchar(10) COLLATE DATABASE_DEFAULT NULL)
 CREATE TABLE #TransferPunch (
-    Person int NOT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL,
-    xTime char(12) COLLATE DATABASE_DEFAULT NULL, nDateTime int NULL, nUserId int NULL,
-    nReaderIdn int NULL, Step int NOT NULL)
-CREATE TABLE #TransferLead (
-    Person int NOT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL, Lead int NOT NULL)
+    Seq int NOT NULL, Person int NOT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL,
+    xTime char(12) COLLATE DATABASE_DEFAULT NULL, Step int NOT NULL)
 CREATE TABLE #TransferRow (
-    Step int NOT NULL, nDateTime int NULL, nUserId int NULL, nReaderIdn int NULL,
+    Seq int NOT NULL, Step int NOT NULL, Card int NULL, Device int NULL,
     Person int NOT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL,
-    xTime char(12) COLLATE DATABASE_DEFAULT NULL, [Type] int NOT NULL)
+    xTime char(12) COLLATE DATABASE_DEFAULT NULL, [Type] int NULL)
 
 -- A card matches the person of the lowest key among the active persons whose code, read as an
 -- integer, is the card ("0123" is card 123); only digit strings within int are read, behind a
 -- CASE, so that no other person's code can make the conversion fail.
-UPDATE e SET Person = m.Person
+UPDATE e SET Person = Found.Person
 FROM #TransferEvent AS e
 JOIN (SELECT Code, MIN(Member_ID) AS Person
-      FROM (SELECT Member_ID,
-                   CASE WHEN MemberCode <> N''
-                             AND MemberCode COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
-                             AND LEN(MemberCode) <= 50
-                             AND RIGHT(REPLICATE(N'0', 50) + MemberCode, 50)
+      FROM (SELECT People.Member_ID,
+                   CASE WHEN People.MemberCode <> N''
+                             AND People.MemberCode COLLATE Latin1_General_BIN2 NOT LIKE N'%[^0-9]%'
+                             AND LEN(People.MemberCode) <= 50
+                             AND RIGHT(REPLICATE(N'0', 50) + People.MemberCode, 50)
                                  <= RIGHT(REPLICATE(N'0', 50) + N'2147483647', 50)
-                        THEN CONVERT(int, MemberCode) END AS Code
-            FROM Meldane.dbo.SMS_Member
-            WHERE Disable IS NULL OR Disable = 0) AS Coded
+                        THEN CONVERT(int, People.MemberCode) END AS Code
+            FROM Meldane.dbo.SMS_Member AS People
+            WHERE (People.Disable IS NULL OR People.Disable = 0)) AS Coded
       WHERE Code IS NOT NULL
-      GROUP BY Code) AS m ON m.Code = e.nUserId
-
-INSERT INTO #TransferStep (Step, FromTime, ToTime, Events, Done)
-SELECT Step, MIN(nDateTime), MAX(nDateTime), COUNT(*), 0 FROM #TransferEvent GROUP BY Step
-
+      GROUP BY Code) AS Found ON Found.Code = e.Card
 -- Neither the short time nor the date changes within a minute: each function is called once a
--- minute, with the minute's first event, and cut to the lengths a row-by-row transfer held.
-INSERT INTO #TransferMinute (Minute, xTime, xDate)
-SELECT Minute, CONVERT(char(12), Meldane.dbo.str_GetShortTime(DATEADD(ss, Moment, '19700101'))),
-       CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(DATEADD(ss, Moment, '19700101')))
-FROM (SELECT Minute, MIN(nDateTime) AS Moment FROM #TransferEvent
-      WHERE Person IS NOT NULL GROUP BY Minute) AS Minutes
+-- minute (its text: no datetime overflows it), with the minute's first punch, and cut to the
+-- lengths the link holds them in.
+SELECT Minute, CONVERT(char(12), Meldane.dbo.str_GetShortTime(FirstMoment)) AS xTime,
+       CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(FirstMoment)) AS xDate
+INTO #TransferMinute
+FROM (SELECT CONVERT(char(16), Moment, 120) AS Minute, MIN(Moment) AS FirstMoment
+      FROM #TransferEvent
+      WHERE Person IS NOT NULL AND Moment IS NOT NULL
+      GROUP BY CONVERT(char(16), Moment, 120)) AS Minutes
+UPDATE e SET xTime = Minutes.xTime, xDate = Minutes.xDate
+FROM #TransferEvent AS e
+JOIN #TransferMinute AS Minutes ON Minutes.Minute = CONVERT(char(16), e.Moment, 120)
+WHERE e.Person IS NOT NULL
+DROP TABLE #TransferMinute
 
--- The first event of each person, date and time gives the row its device and its step.
-INSERT INTO #TransferPunch (Person, xDate, xTime, nDateTime, nUserId, nReaderIdn, Step)
-SELECT Person, xDate, xTime, nDateTime, nUserId, nReaderIdn, Step
-FROM (SELECT e.Person, mi.xDate, mi.xTime, e.nDateTime, e.nUserId, e.nReaderIdn, e.Step,
-             ROW_NUMBER() OVER (PARTITION BY e.Person, mi.xDate, mi.xTime
-                                ORDER BY e.nDateTime, e.nReaderIdn) AS Nth
-      FROM #TransferEvent AS e JOIN #TransferMinute AS mi ON mi.Minute = e.Minute
-      WHERE e.Person IS NOT NULL) AS Punches
+IF @FirstDate IS NOT NULL
+    DELETE FROM #TransferEvent WHERE xDate IS NULL OR xDate < @FirstDate
+
+-- A step is 5000 consecutive punch times, so the events of one punch time share a step.
+UPDATE e SET Step = Ranked.Step
+FROM #TransferEvent AS e
+JOIN (SELECT Seq, (DENSE_RANK() OVER (ORDER BY PunchRank) - 1) / 5000 AS Step
+      FROM #TransferEvent) AS Ranked ON Ranked.Seq = e.Seq
+
+INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Done)
+SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0 FROM #TransferEvent GROUP BY Step
+
+-- The first punch of each person, date and time gives the row its card, device and step; a
+-- punch without a date or a time has no day to be written in.
+INSERT INTO #TransferPunch (Seq, Person, xDate, xTime, Step)
+SELECT Seq, Person, xDate, xTime, Step
+FROM (SELECT Seq, Person, xDate, xTime, Step,
+             ROW_NUMBER() OVER (PARTITION BY Person, xDate, xTime ORDER BY Seq) AS Nth
+      FROM #TransferEvent
+      WHERE Person IS NOT NULL AND xDate IS NOT NULL AND xTime IS NOT NULL) AS Punches
 WHERE Nth = 1
-
-INSERT INTO #TransferLead (Person, xDate, Lead)
-SELECT p.Person, p.xDate, SUM(CASE io.[Type] WHEN 1 THEN 1 WHEN 2 THEN -1 ELSE 0 END)
-FROM (SELECT DISTINCT Person, xDate FROM #TransferPunch) AS p
-JOIN Meldane.dbo.tbl_IO AS io
-  ON io.Member_Ref = p.Person AND io.xDate = p.xDate COLLATE DATABASE_DEFAULT
-GROUP BY p.Person, p.xDate
 
 DELETE FROM #TransferPunch
 WHERE EXISTS (SELECT * FROM Meldane.dbo.tbl_IO AS io
               WHERE io.Member_Ref = #TransferPunch.Person
-                    AND io.xDate = #TransferPunch.xDate COLLATE DATABASE_DEFAULT
-                    AND io.xTime = #TransferPunch.xTime COLLATE DATABASE_DEFAULT)
+                    AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), #TransferPunch.xDate))
+                    AND io.xTime = CONVERT(char(12), CONVERT(varbinary(24), #TransferPunch.xTime)))
 
-INSERT INTO #TransferRow (Step, nDateTime, nUserId, nReaderIdn, Person, xDate, xTime, [Type])
-SELECT Step, nDateTime, nUserId, nReaderIdn, Person, xDate, xTime,
+-- Entry and exit alternate by the counts of the person and date: the new times in the order of
+-- their first punches, numbered 1, 2, ... after the lead of the rows there (entries - exits):
+-- the first |lead| of them even the count out, then they alternate.
+INSERT INTO #TransferRow (Seq, Step, Card, Device, Person, xDate, xTime, [Type])
+SELECT Seq, Step, Card, Device, Person, xDate, xTime,
        CASE WHEN Nth <= ABS(Lead) THEN CASE WHEN Lead > 0 THEN 2 ELSE 1 END
             WHEN (Nth - ABS(Lead)) % 2 = 1 THEN 1
             ELSE 2 END
-FROM (SELECT p.Step, p.nDateTime, p.nUserId, p.nReaderIdn, p.Person, p.xDate, p.xTime,
-             ROW_NUMBER() OVER (PARTITION BY p.Person, p.xDate
-                                ORDER BY p.nDateTime, p.nReaderIdn) AS Nth,
-             ISNULL(d.Lead, 0) AS Lead
+FROM (SELECT p.Seq, p.Step, e.Card, e.Device, p.Person, p.xDate, p.xTime,
+             ROW_NUMBER() OVER (PARTITION BY p.Person, p.xDate ORDER BY p.Seq) AS Nth,
+             ISNULL(Held.Lead, 0) AS Lead
       FROM #TransferPunch AS p
-      LEFT JOIN #TransferLead AS d ON d.Person = p.Person AND d.xDate = p.xDate) AS Numbered
+      JOIN #TransferEvent AS e ON e.Seq = p.Seq
+      LEFT JOIN (SELECT Days.Person, Days.xDate,
+                        SUM(CASE io.[Type] WHEN 1 THEN 1 WHEN 2 THEN -1 ELSE 0 END) AS Lead
+                 FROM (SELECT DISTINCT Person, xDate FROM #TransferPunch) AS Days
+                 JOIN Meldane.dbo.tbl_IO AS io
+                   ON io.Member_Ref = Days.Person
+                      AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), Days.xDate))
+                 GROUP BY Days.Person, Days.xDate) AS Held
+        ON Held.Person = p.Person AND Held.xDate = p.xDate) AS Numbered
 CREATE CLUSTERED INDEX IX_TransferRow_Step ON #TransferRow (Step)
 
 DROP TABLE #TransferEvent
-DROP TABLE #TransferMinute
 DROP TABLE #TransferPunch
-DROP TABLE #TransferLead
 
-SELECT Step, FromTime, ToTime, Events FROM #TransferStep ORDER BY Step
+SELECT Step, FromEvent, ToEvent, Events FROM #TransferStep ORDER BY Step

@@ -11,16 +11,16 @@ ELSE
 BEGIN
     INSERT INTO Meldane.dbo.tbl_IO
         (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
-    SELECT nReaderIdn, nUserId, Person, xDate, xTime, [Type], GetDate(), 0, 100100
+    SELECT Device, Card, Person, xDate, xTime, [Type], GetDate(), 0, 100100
     FROM #TransferRow
     WHERE Step = @Step
         -- A row that a link wrote since the plan, for a punch of the same minute, is not
         -- written twice.
         AND NOT EXISTS (SELECT * FROM Meldane.dbo.tbl_IO AS io
                         WHERE io.Member_Ref = #TransferRow.Person
-                              AND io.xDate = #TransferRow.xDate COLLATE DATABASE_DEFAULT
-                              AND io.xTime = #TransferRow.xTime COLLATE DATABASE_DEFAULT)
-    ORDER BY nDateTime, nReaderIdn
+                              AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), #TransferRow.xDate))
+                              AND io.xTime = CONVERT(char(12), CONVERT(varbinary(24), #TransferRow.xTime)))
+    ORDER BY Seq
     SET @Rows = @@ROWCOUNT
     UPDATE #TransferStep SET Done = 1 WHERE Step = @Step
     IF NOT EXISTS (SELECT * FROM #TransferStep WHERE Done = 0)

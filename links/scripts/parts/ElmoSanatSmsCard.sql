@@ -1,0 +1,3 @@
+:setvar CardText Card
+:setvar CardFits "LEN($(CardOf)) <= 20"
+:setvar CardType nvarchar(20)

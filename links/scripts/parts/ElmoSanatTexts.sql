@@ -1,0 +1,1 @@
+:setvar DeviceText "LTRIM(RTRIM(Device))"

@@ -1,0 +1,1 @@
+-- Each punch came with its date and short time.
