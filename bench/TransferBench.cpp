@@ -3,8 +3,10 @@
 // Quilbet, BioStar, Orlest, Elmosanat: a disposable server only), stores generated logs of 10,000,
 // 50,000 and 200,000 events and prints, for each, the seconds of the transfer into the SMS
 // product, of one INSERT ... SELECT that writes the same rows calling the product's functions
-// once per event, their ratio and the rows each wrote. With --existing it transfers the log that
-// a device database already holds, as the window's button does, and prints rows and seconds.
+// once per event, their ratio and the rows each wrote; then, for every transfer the window
+// offers, the seconds of logs of 10,000 and 200,000 events in its device's table. With --existing
+// it transfers the log that a device database already holds, as the window's button does, and
+// prints rows and seconds.
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
 #include "data/SysUtil.h"
@@ -28,6 +30,10 @@ namespace {
 constexpr int kPersons = 500;
 constexpr int kDays = 30;
 constexpr int kSizes[] = {10000, 50000, 200000};
+constexpr int kEveryKindSizes[] = {10000, 200000};
+// Where each device kind's software keeps its punches (0 Suprema, 1 Toosun, 2 Clock 6000- FP7000,
+// 3 Elm-o-Sanat).
+constexpr const char* kKindDatabases[] = {"BioStar", "Orlest", "Meldane", "Elmosanat"};
 
 double SecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -119,10 +125,62 @@ bool MeasureGenerated(iot::TConnection& connection) {
     return true;
 }
 
-bool MeasureExisting(iot::TConnection& connection, std::string_view database, int target) {
-    const auto script = iot::ScriptFor(iot::TScriptRole::kTransfer, target, 0);
+// A generated log in the device tables of the transfer's kind, over the rows its product held.
+std::string StoreFor(iot::TConnection& connection, const iot::TScriptFacts& facts,
+                     const iot::test::TEventLog& log) {
+    const iot::test::TProductTables& tables =
+        facts.target == 0 ? iot::test::kSmsTables : iot::test::kSchoolTables;
+    std::string failure = iot::test::RunBatches(connection, iot::test::kFreshTables);
+    if (failure.empty()) failure = iot::test::RunBatches(connection, iot::test::kStagingTable);
+    if (failure.empty()) failure = RunEach(connection, iot::test::StorePersons(log, tables));
+    if (failure.empty())
+        failure = RunEach(connection, iot::test::StoreEventsOf(facts.kind, log.events));
+    constexpr int kBuffet = 2;  // its table has no type: no held rows there
+    if (failure.empty() && facts.target != kBuffet)
+        failure = RunEach(connection, iot::test::StoreRows(log, tables));
+    return failure;
+}
+
+// Every transfer the window offers, on logs of each size: seconds, punches a second, rows.
+bool MeasureEveryKind(iot::TConnection& connection) {
+    const iot::TScriptTemplates templates;
+    std::printf("\n%-30s %8s %10s %10s %10s\n", "transfer", "events", "seconds", "events/s",
+                "rows");
+    for (std::size_t i = 0; i < iot::kScriptCount; ++i) {
+        const iot::TScriptFacts& facts = iot::kScriptFacts[i];
+        if (facts.role != iot::TScriptRole::kTransfer) continue;
+        const std::vector<std::string> transfer = iot::ComposeTransfer(
+            static_cast<iot::TScriptId>(i), kKindDatabases[facts.kind], templates);
+        for (const int size : kEveryKindSizes) {
+            const iot::test::TEventLog log =
+                iot::test::GenerateEventLog({1, kPersons, kDays, size, 0.0});
+            iot::TTransferOutcome outcome;
+            std::string failure = StoreFor(connection, facts, log);
+            const double seconds =
+                failure.empty()
+                    ? SecondsOf([&] { outcome = iot::RunTransfer(connection, transfer); })
+                    : 0;
+            if (failure.empty() && outcome.end != iot::TTransferEnd::Succeeded)
+                failure = outcome.error;
+            if (!failure.empty()) {
+                std::fprintf(stderr, "%s, %d events: %s\n", std::string(facts.name).c_str(), size,
+                             failure.c_str());
+                return false;
+            }
+            std::printf("%-30s %8d %10.2f %10.0f %10lld\n", std::string(facts.name).c_str(),
+                        int(log.events.size()), seconds, double(log.events.size()) / seconds,
+                        static_cast<long long>(outcome.progress.rowsWritten));
+            std::fflush(stdout);
+        }
+    }
+    return true;
+}
+
+bool MeasureExisting(iot::TConnection& connection, std::string_view database, int target,
+                     int kind) {
+    const auto script = iot::TransferScriptFor(target, kind);
     if (!script) {
-        std::fprintf(stderr, "no transfer into target %d\n", target);
+        std::fprintf(stderr, "no transfer of kind %d into target %d\n", kind, target);
         return false;
     }
     const iot::TScriptTemplates templates;
@@ -150,20 +208,23 @@ bool MeasureExisting(iot::TConnection& connection, std::string_view database, in
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (argc < 3 || (mode != "--generate" && mode != "--existing") ||
-        (mode == "--generate" && argc != 3) || argc > 5) {
+        (mode == "--generate" && argc != 3) || argc > 6) {
         std::fprintf(stderr,
                      "usage: transfer_bench --generate SETTINGS.ini\n"
-                     "       transfer_bench --existing SETTINGS.ini [DATABASE [TARGET]]\n"
+                     "       transfer_bench --existing SETTINGS.ini [DATABASE [TARGET [KIND]]]\n"
                      "--generate drops and creates Meldane, Quilbet, BioStar, Orlest and "
                      "Elmosanat: a disposable server only.\n"
-                     "--existing transfers DATABASE (BioStar) into TARGET (0 SMS, 1 school).\n");
+                     "--existing transfers DATABASE (BioStar) into TARGET (0 SMS, 1 school, 2 "
+                     "buffet) from device KIND (0 Suprema, 1 Toosun, 2 Clock 6000, 3 "
+                     "Elm-o-Sanat).\n");
         return 2;
     }
     iot::TConnection connection;
     if (!Connect(connection, argv[2])) return 1;
-    if (mode == "--generate") return MeasureGenerated(connection) ? 0 : 1;
+    if (mode == "--generate")
+        return MeasureGenerated(connection) && MeasureEveryKind(connection) ? 0 : 1;
     return MeasureExisting(connection, argc > 3 ? argv[3] : "BioStar",
-                           argc > 4 ? std::atoi(argv[4]) : 0)
+                           argc > 4 ? std::atoi(argv[4]) : 0, argc > 5 ? std::atoi(argv[5]) : 0)
                ? 0
                : 1;
 }

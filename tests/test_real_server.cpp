@@ -707,9 +707,33 @@ const TNeedsCase kNeedsCases[] = {
     {"ToosunToQuilbetBoofe", TScriptId::qrToosunToQuilbetBoofe, "Orlest"},
     {"TransferToMeldane", TScriptId::Transfer_BioStar_Meldane, "BioStar"},
     {"TransferToQuilbet", TScriptId::Transfer_BioStar_Quilbet, "BioStar"},
+    {"TransferToosunToMeldane", TScriptId::Transfer_Toosun_Meldane, "Orlest"},
+    {"TransferToosunToQuilbet", TScriptId::Transfer_Toosun_Quilbet, "Orlest"},
+    {"TransferToosunToQuilbetBoofe", TScriptId::Transfer_Toosun_QuilbetBoofe, "Orlest"},
+    {"TransferClockToTorvisk", TScriptId::Transfer_Clock_Torvisk, "Meldane"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, NeedsOnServer, ::testing::ValuesIn(kNeedsCases), TCaseName());
+
+// An Elm-o-Sanat link makes its staging table; its transfer copies what the table holds, so a
+// database without it is refused with the table named, and one with it is not.
+TEST_F(RealServer, ElmoSanatTransferNeedsTheStagingTable) {
+    for (const TScriptId script :
+         {TScriptId::Transfer_ElmoSanat_Meldane, TScriptId::Transfer_ElmoSanat_Quilbet}) {
+        const TStatus missing =
+            CheckNeeds(script, "Elmosanat", Templates(), Conn(), {"missing", "failed"});
+        EXPECT_FALSE(missing.success);
+        EXPECT_NE(missing.text.find("Elmosanat.dbo.ClockRecord\r\n"), std::string::npos)
+            << missing.text;
+    }
+    ASSERT_EQ(test::RunBatches(Conn(), test::kStagingTable), "");
+    for (const TScriptId script :
+         {TScriptId::Transfer_ElmoSanat_Meldane, TScriptId::Transfer_ElmoSanat_Quilbet}) {
+        const TStatus status =
+            CheckNeeds(script, "Elmosanat", Templates(), Conn(), {"missing", "failed"});
+        EXPECT_TRUE(status.success) << status.text;
+    }
+}
 
 struct TMissingCase {
     const char* name;

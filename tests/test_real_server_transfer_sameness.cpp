@@ -64,15 +64,6 @@ const TTokens kElmoSchoolCard = {
      "                SELECT @Card = CONVERT(bigint, @CardText), @Device = CONVERT(int, "
      "@DeviceText)"}};
 
-// The staging table as its link makes it, which the device software has written into since.
-constexpr char kStagingTable[] = R"(use [Elmosanat]
-GO
-CREATE TABLE dbo.ClockRecord (
-    Id int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device nvarchar(50) NOT NULL,
-    Card nvarchar(50) NOT NULL, [Date] nvarchar(10) NOT NULL, [Time] char(5) NOT NULL,
-    InsertDate datetime NOT NULL DEFAULT (getdate()))
-)";
-
 struct TTransferCase {
     const char* name;
     TScriptId script;

@@ -173,6 +173,47 @@ std::vector<std::string> StoreEvents(const std::vector<TLogEvent>& events) {
         });
 }
 
+std::vector<std::string> StoreEventsOf(int kind, const std::vector<TLogEvent>& events) {
+    using namespace std::chrono;
+    const auto date = [](const TLogEvent& event) {
+        const year_month_day day{floor<days>(sys_seconds{seconds{event.moment}})};
+        return Padded(int(day.year()), 4) + "/" + Padded(int(unsigned(day.month())), 2) + "/" +
+               Padded(int(unsigned(day.day())), 2);
+    };
+    const auto minutes = [](const TLogEvent& event) {
+        return (event.moment % 86400 + 86400) % 86400 / 60;
+    };
+    switch (kind) {
+        case 1:
+            return Statements<TLogEvent>(
+                "INSERT INTO Orlest.dbo.TblLogs ([DateTime], UserId, DevID)", events,
+                [](const TLogEvent& event) {
+                    return "DATEADD(ss, " + std::to_string(event.moment) + ", '19700101'), " +
+                           std::to_string(event.card) + ", " + std::to_string(event.reader);
+                });
+        case 2:
+            return Statements<TLogEvent>(
+                "INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, Clock_BTime, "
+                "Clock_BRdrCode, Clock_BRecState)",
+                events, [&](const TLogEvent& event) {
+                    return "N'" + std::to_string(event.card) + "', N'" + date(event) + "', " +
+                           std::to_string(minutes(event)) + ", N'" + std::to_string(event.reader) +
+                           "', 0";
+                });
+        case 3:
+            return Statements<TLogEvent>(
+                "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time])", events,
+                [&](const TLogEvent& event) {
+                    return "N'" + std::to_string(event.reader) + "', N'" +
+                           std::to_string(event.card) + "', N'" + date(event) + "', '" +
+                           Padded(minutes(event) / 60, 2) + ":" + Padded(minutes(event) % 60, 2) +
+                           "'";
+                });
+        default:
+            return StoreEvents(events);
+    }
+}
+
 std::vector<std::string> StoreRows(const TEventLog& log, const TProductTables& product) {
     const std::string head = std::string("INSERT INTO ") + product.attendance + " (Device, Kart, " +
                              product.personRef +

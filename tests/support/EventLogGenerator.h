@@ -68,6 +68,10 @@ std::int32_t LogMoment(int day, int hour, int minute, int second = 0);
 // INSERT statements that store each part; the persons' ids start above the fixture's own.
 std::vector<std::string> StorePersons(const TEventLog& log, const TProductTables& product);
 std::vector<std::string> StoreEvents(const std::vector<TLogEvent>& events);
+// The same events in the table of device kind `kind` (0 Suprema, 1 Toosun, 2 Clock 6000- FP7000,
+// 3 Elm-o-Sanat), each in its columns: the Clock 6000 and Elm-o-Sanat ones carry the date as the
+// test servers' date function writes it.
+std::vector<std::string> StoreEventsOf(int kind, const std::vector<TLogEvent>& events);
 std::vector<std::string> StoreRows(const TEventLog& log, const TProductTables& product);
 
 }  // namespace iot::test

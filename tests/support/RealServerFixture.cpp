@@ -102,6 +102,14 @@ INSERT INTO dbo.TB_USER (nUserIdn, sUserName) SELECT 1001, N'a' UNION ALL SELECT
 GO
 )";
 
+const char kStagingTable[] = R"(use [Elmosanat]
+GO
+CREATE TABLE dbo.ClockRecord (
+    Id int IDENTITY(1,1) NOT NULL PRIMARY KEY, Device nvarchar(50) NOT NULL,
+    Card nvarchar(50) NOT NULL, [Date] nvarchar(10) NOT NULL, [Time] char(5) NOT NULL,
+    InsertDate datetime NOT NULL DEFAULT (getdate()))
+)";
+
 std::string FreshDatabases() {
     std::string sql = "use master\nGO\n";
     for (const char* name : kDatabases) {

@@ -19,6 +19,9 @@ extern const char kProductFunctions[];
 
 // Drops and creates the tables of every database, with a few persons and device users.
 extern const char kFreshTables[];
+// The Elm-o-Sanat staging table as its link makes it (the fresh tables leave it out), for the
+// device software to write into.
+extern const char kStagingTable[];
 
 // Runs each batch of `script`; what the server said about the first failing one, or empty.
 std::string RunBatches(TConnection& connection, std::string_view script);
