@@ -723,8 +723,8 @@ TEST_F(RealServer, ElmoSanatTransferNeedsTheStagingTable) {
         const TStatus missing =
             CheckNeeds(script, "Elmosanat", Templates(), Conn(), {"missing", "failed"});
         EXPECT_FALSE(missing.success);
-        EXPECT_NE(missing.text.find("Elmosanat.dbo.ClockRecord\r\n"), std::string::npos)
-            << missing.text;
+        EXPECT_EQ(missing.text,
+                  std::string("missing\r\n") + texts::kMissingTable + " Elmosanat.dbo.ClockRecord");
     }
     ASSERT_EQ(test::RunBatches(Conn(), test::kStagingTable), "");
     for (const TScriptId script :

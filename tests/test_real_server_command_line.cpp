@@ -104,5 +104,60 @@ TEST_F(RealServerCommandLine, ATransferFromTheCommandLineWritesTheStoredLog) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Meldane.dbo.tbl_IO WHERE Member_Ref = 1"), "2");
 }
 
+// Each kind's punches: one on 1 March, two on 2 March, of member 1001 (student 1001 too).
+struct TKindCase {
+    const char* device;
+    const char* database;
+    const char* product;
+    const char* table;  // where the product's rows land
+    const char* setup;  // a device table the shared ones lack
+    const char* punches;
+};
+
+const TKindCase kKinds[] = {
+    {"toosun", "Orlest", "sms", "Meldane.dbo.tbl_IO", "",
+     "INSERT INTO Orlest.dbo.TblLogs ([DateTime], UserId, DevID) SELECT '20240301 08:00', 1001, 1 "
+     "UNION ALL SELECT '20240302 08:00', 1001, 1 UNION ALL SELECT '20240302 08:02', 1001, 1"},
+    {"clock6000", "Meldane", "sms", "Meldane.dbo.tbl_IO", "",
+     "INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, Clock_BTime, "
+     "Clock_BRdrCode) SELECT N'1001', N'2024/03/01', 480, N'1' UNION ALL SELECT N'1001', "
+     "N'2024/03/02', 480, N'1' UNION ALL SELECT N'1001', N'2024/03/02', 482, N'1'"},
+    {"elmosanat", "Elmosanat", "school", "Quilbet.dbo.Ans_IO", test::kStagingTable,
+     "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) SELECT N'1', N'1001', "
+     "N'2024/03/01', '08:00' UNION ALL SELECT N'1', N'1001', N'2024/03/02', '08:00' UNION ALL "
+     "SELECT N'1', N'1001', N'2024/03/02', '08:02'"},
+};
+
+class KindsOnTheCommandLine : public RealServerCommandLine,
+                              public testing::WithParamInterface<TKindCase> {};
+
+// From a first date only that date's punches and later ones; then, without one, the rest.
+TEST_P(KindsOnTheCommandLine, ATransferFromAFirstDateWritesThatDateOnAndTheRestLater) {
+    const TKindCase& kind = GetParam();
+    if (*kind.setup) ASSERT_EQ(test::RunBatches(Conn(), kind.setup), "");
+    ASSERT_EQ(test::RunBatches(Conn(), kind.punches), "");
+    const std::vector<std::string> transfer = {"transfer",  "--database", kind.database,
+                                               "--product", kind.product, "--device",
+                                               kind.device, "--yes"};
+    std::vector<std::string> fromADate = transfer;
+    fromADate.insert(fromADate.end(), {"--from", "2024/3/2"});
+    const TRun first = Run(fromADate);
+    EXPECT_EQ(first.code, cli::kExitOk) << first.err;
+    EXPECT_EQ(first.out, "transfer: done, 2 of 2 events, 2 rows written\n") << first.err;
+    EXPECT_EQ(
+        Value(std::string("SELECT COUNT(*) FROM ") + kind.table + " WHERE xDate = '2024/03/01'"),
+        "0");
+    const TRun rest = Run(transfer);
+    EXPECT_EQ(rest.code, cli::kExitOk) << rest.err;
+    EXPECT_EQ(rest.out, "transfer: done, 3 of 3 events, 1 rows written\n") << rest.err;
+    EXPECT_EQ(Value(std::string("SELECT MIN(xTime) + ' ' + MAX(xTime) + ' ' + "
+                                "CONVERT(varchar(9), SUM([Type])) FROM ") +
+                    kind.table),
+              "08:00 08:02 4");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KindsOnTheCommandLine, testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.device); });
+
 }  // namespace
 }  // namespace iot

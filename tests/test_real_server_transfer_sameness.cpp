@@ -47,6 +47,8 @@ const TTokens kSchoolTokens = {{"{PersonTable}", "Quilbet.dbo.Ans_Student"},
                                {"{Attendance}", "Quilbet.dbo.Ans_IO"},
                                {"{PersonRef}", "Student_Ref"},
                                {"{Product}", "Quilbet"}};
+// The Clock 6000 transfer runs in the SMS database: its tables are the current ones.
+const TTokens kClockTokens = {{"{Attendance}", "tbl_IO"}, {"{PersonRef}", "Member_Ref"}};
 const TTokens kBuffetTokens = {{"{Attendance}", "Quilbet.dbo.Ans_BoofeIO"}};
 // The Elm-o-Sanat links read the card as the product's card can hold it.
 const TTokens kElmoSmsCard = {
@@ -70,7 +72,8 @@ struct TTransferCase {
     const char* database;
     const TDevice* device;
     const TTarget* target;
-    const char* reference;  // tests/reference/transfers/<reference>.sql
+    const char* reference;  // tests/reference/transfers/<reference>.sql, reading the punches
+    const char* write;      // ... and <write>.sql, writing a punch's row
     std::vector<const TTokens*> tokens;
     const char* deviceTable = "";  // made here when the shared tables do not hold it
 };
@@ -84,6 +87,7 @@ const TTransferCase kTransfers[] = {
      &kToosun,
      &kSmsIo,
      "Toosun",
+     "Directed",
      {&kSmsTokens}},
     {"ToosunToQuilbet",
      TScriptId::Transfer_Toosun_Quilbet,
@@ -91,31 +95,42 @@ const TTransferCase kTransfers[] = {
      &kToosun,
      &kSchoolIo,
      "Toosun",
+     "Directed",
      {&kSchoolTokens}},
     {"ToosunToQuilbetBoofe",
      TScriptId::Transfer_Toosun_QuilbetBoofe,
      "Orlest",
      &kToosun,
      &kBuffet,
-     "ToosunBuffet",
+     "Toosun",
+     "Buffet",
      {&kBuffetTokens, &kSchoolTokens}},
-    {"ClockToTorvisk", TScriptId::Transfer_Clock_Torvisk, "Meldane", &kClock, &kSmsIo, "Clock", {}},
+    {"ClockToTorvisk",
+     TScriptId::Transfer_Clock_Torvisk,
+     "Meldane",
+     &kClock,
+     &kSmsIo,
+     "Clock",
+     "Directed",
+     {&kClockTokens}},
     {"ElmoSanatToMeldane",
      TScriptId::Transfer_ElmoSanat_Meldane,
      "Elmosanat",
      &kElmoSanat,
      &kSmsIo,
      "ElmoSanat",
+     "Directed",
      {&kSmsTokens, &kElmoSmsCard},
-     kStagingTable},
+     test::kStagingTable},
     {"ElmoSanatToQuilbet",
      TScriptId::Transfer_ElmoSanat_Quilbet,
      "Elmosanat",
      &kElmoSanat,
      &kSchoolIo,
      "ElmoSanat",
+     "Directed",
      {&kSchoolTokens, &kElmoSchoolCard},
-     kStagingTable},
+     test::kStagingTable},
 };
 
 const TScriptTemplates& Templates() {
@@ -136,10 +151,11 @@ const TScriptTemplates& Templates() {
 
 std::string ReferenceTransfer(const TTransferCase& transfer,
                               const std::optional<TShamsiDate>& firstDate) {
+    // The write part first: it holds tokens of its own.
+    const std::string write = ReferenceScript("transfers/" + std::string(transfer.write) + ".sql");
+    const std::string date = firstDate ? "'" + ShamsiText(*firstDate) + "'" : "NULL";
+    TTokens tokens = {{"{Write}", write.c_str()}, {"{FirstDate}", date.c_str()}};
     std::string sql = ReferenceScript("transfers/" + std::string(transfer.reference) + ".sql");
-    TTokens tokens = {{"{FirstDate}", "NULL"}};
-    const std::string date = firstDate ? "'" + ShamsiText(*firstDate) + "'" : "";
-    if (firstDate) tokens.front().second = date.c_str();
     for (const TTokens* more : transfer.tokens)
         tokens.insert(tokens.end(), more->begin(), more->end());
     for (const auto& [token, value] : tokens) {

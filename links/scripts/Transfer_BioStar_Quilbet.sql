@@ -3,12 +3,6 @@
 :r SchoolProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
 :setvar Punches BioStar
-:setvar CardType int
-:setvar DeviceType int
-:setvar DateType varchar(10)
-:setvar TimeType char(12)
-:setvar PersonOfCard PersonOfNumber.sql
-:setvar TimesOf MinuteTimes.sql
 :setvar RowsOf DirectedRows.sql
 :setvar TypeColumn ", [Type]"
 :r Transfer.sql

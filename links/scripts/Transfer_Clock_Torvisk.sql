@@ -8,12 +8,6 @@
 :setvar AttendanceTable tbl_IO
 :setvar PersonRef Member_Ref
 :setvar Punches Clock
-:setvar CardType nvarchar(50)
-:setvar DeviceType nvarchar(50)
-:setvar DateType nvarchar(10)
-:setvar TimeType varchar(5)
-:setvar PersonOfCard PersonOfText.sql
-:setvar TimesOf StoredTimes.sql
 :setvar RowsOf DirectedRows.sql
 :setvar TypeColumn ", [Type]"
 :r Transfer.sql

@@ -5,12 +5,8 @@
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
 :setvar Punches ElmoSanat
 :setvar CardOf CardText
-:r ElmoSanatSchoolCard.sql
-:setvar DeviceType int
-:setvar DateType nvarchar(10)
-:setvar TimeType char(5)
-:setvar PersonOfCard PersonOfText.sql
-:setvar TimesOf StoredTimes.sql
+:setvar CardPart ElmoSanatSchoolCard.sql
+:r $(CardPart)
 :setvar RowsOf DirectedRows.sql
 :setvar TypeColumn ", [Type]"
 :r Transfer.sql

@@ -4,12 +4,6 @@
 :setvar AttendanceTable Quilbet.dbo.Ans_BoofeIO
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
 :setvar Punches Toosun
-:setvar CardType bigint
-:setvar DeviceType int
-:setvar DateType varchar(10)
-:setvar TimeType char(5)
-:setvar PersonOfCard PersonOfText.sql
-:setvar TimesOf MinuteTimes.sql
 :setvar RowsOf UndirectedRows.sql
 :setvar TypeColumn ""
 :r Transfer.sql

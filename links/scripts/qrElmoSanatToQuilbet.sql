@@ -41,7 +41,8 @@ GO
 :setvar Table ClockRecord
 :setvar Punches ElmoSanat
 :setvar CardOf @CardText
-:r ElmoSanatSchoolCard.sql
+:setvar CardPart ElmoSanatSchoolCard.sql
+:r $(CardPart)
 :r SchoolProduct.sql
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
 :setvar DeviceType int

@@ -40,7 +40,8 @@ GO
 :setvar Table ClockRecord
 :setvar Punches ElmoSanat
 :setvar CardOf @CardText
-:r ElmoSanatSmsCard.sql
+:setvar CardPart ElmoSanatSmsCard.sql
+:r $(CardPart)
 :r SmsProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
 :setvar DeviceType int

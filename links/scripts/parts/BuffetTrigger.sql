@@ -3,30 +3,15 @@ FOR INSERT
 AS
 BEGIN
     SET NOCOUNT ON
-
-    DECLARE @Person int
-    DECLARE @Card $(CardType)
-    DECLARE @Device $(DeviceType)
-    DECLARE @Date $(DateType)
-    DECLARE @Time $(TimeType)
-:r $(Punches)Stored.sql
+:r $(Punches)Texts.sql
 
     -- The buffet records every punch of an active person at once, in the order they happened:
     -- no interval and no entry or exit.
-    DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
-        SELECT $(StoredColumns) FROM inserted ORDER BY $(StoredOrder)
-    OPEN Stored
-    WHILE 1 = 1
-    BEGIN
-        FETCH NEXT FROM Stored INTO $(StoredInto)
-        IF @@FETCH_STATUS <> 0 BREAK
-:r PunchOfStored.sql
-        IF @Person IS NOT NULL
-            INSERT INTO $(AttendanceTable)
-                (Device, Kart, $(PersonRef), xDate, xTime, TransferDate, xDelete, User_Ref)
-            VALUES
-                (@Device, @Card, @Person, @Date, @Time, GetDate(), 0, 100100)
-    END
-    CLOSE Stored
-    DEALLOCATE Stored
+    INSERT INTO $(AttendanceTable)
+        (Device, Kart, $(PersonRef), xDate, xTime, TransferDate, xDelete, User_Ref)
+    SELECT Device, Card, Person, xDate, xTime, GetDate(), 0, 100100
+    FROM (
+:r KnownPunches.sql
+         ) AS Known
+    ORDER BY Moment
 END

@@ -7,6 +7,3 @@
     -- Clock_BRecState is not read: the direction rule decides the type.
 :r ClockTexts.sql
 :setvar StoredAssign "@Clock_BarCode = Clock_BarCode, @Clock_BRdrCode = Clock_BRdrCode, @Clock_BDate = Clock_BDate, @MinutesText = $(MinutesText), @ReaderText = $(ReaderText)"
-:setvar StoredColumns "Clock_BarCode, Clock_BRdrCode, Clock_BDate, $(MinutesText), $(ReaderText)"
-:setvar StoredOrder "Clock_BDate, Clock_BTime"
-:setvar StoredInto "@Clock_BarCode, @Clock_BRdrCode, @Clock_BDate, @MinutesText, @ReaderText"

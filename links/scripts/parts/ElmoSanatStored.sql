@@ -4,6 +4,3 @@
     DECLARE @StagedTime char(5)
 :r ElmoSanatTexts.sql
 :setvar StoredAssign "@DeviceText = $(DeviceText), @CardText = $(CardText), @StagedDate = [Date], @StagedTime = [Time]"
-:setvar StoredColumns "$(DeviceText), $(CardText), [Date], [Time]"
-:setvar StoredOrder "[Date], [Time], Id"
-:setvar StoredInto "@DeviceText, @CardText, @StagedDate, @StagedTime"

@@ -5,14 +5,14 @@ CREATE TABLE #TransferMinute (
     Minute char(16) COLLATE DATABASE_DEFAULT NOT NULL PRIMARY KEY,
     xTime $(TimeType) COLLATE DATABASE_DEFAULT NULL, xDate $(DateType) COLLATE DATABASE_DEFAULT NULL)
 INSERT INTO #TransferMinute (Minute, xTime, xDate)
-SELECT Minute, CONVERT($(TimeType), $(Product).dbo.str_GetShortTime(FirstMoment)),
-       CONVERT($(DateType), $(Product).dbo.Str_MiladiToShamsiStr(FirstMoment))
-FROM (SELECT CONVERT(char(16), Moment, 120) AS Minute, MIN(Moment) AS FirstMoment
+SELECT Minute, CONVERT($(TimeType), $(Product).dbo.str_GetShortTime(FirstPunchedAt)),
+       CONVERT($(DateType), $(Product).dbo.Str_MiladiToShamsiStr(FirstPunchedAt))
+FROM (SELECT CONVERT(char(16), PunchedAt, 120) AS Minute, MIN(PunchedAt) AS FirstPunchedAt
       FROM #TransferEvent
-      WHERE Person IS NOT NULL AND Moment IS NOT NULL
-      GROUP BY CONVERT(char(16), Moment, 120)) AS Minutes
+      WHERE Person IS NOT NULL AND PunchedAt IS NOT NULL
+      GROUP BY CONVERT(char(16), PunchedAt, 120)) AS Minutes
 UPDATE e SET xTime = Minutes.xTime, xDate = Minutes.xDate
 FROM #TransferEvent AS e
-JOIN #TransferMinute AS Minutes ON Minutes.Minute = CONVERT(char(16), e.Moment, 120)
+JOIN #TransferMinute AS Minutes ON Minutes.Minute = CONVERT(char(16), e.PunchedAt, 120)
 WHERE e.Person IS NOT NULL
 DROP TABLE #TransferMinute

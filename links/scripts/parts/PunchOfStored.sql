@@ -1,5 +1,3 @@
-        -- Nothing of the previous punch may carry over when a lookup finds no row.
-        SELECT @Person = NULL, @Card = NULL, @Device = NULL, @Date = NULL, @Time = NULL
 :r $(Punches)Punch.sql
         -- A punch that does not fit has no card, and so no person.
         IF @Card IS NOT NULL

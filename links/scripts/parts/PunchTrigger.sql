@@ -8,7 +8,6 @@ BEGIN
     SET NOCOUNT ON
     IF @Rows = 0 RETURN
 
-    DECLARE @Moment int
     DECLARE @Done bit
     DECLARE @Person int
     DECLARE @Card $(CardType)
@@ -57,22 +56,8 @@ BEGIN
             Device $(DeviceType) NULL,
             xDate $(DateType) NULL,
             xTime $(TimeType) NULL)
-        DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
-            SELECT $(StoredColumns) FROM inserted ORDER BY $(StoredOrder)
-        SET @Moment = 0
-        OPEN Stored
-        WHILE 1 = 1
-        BEGIN
-            FETCH NEXT FROM Stored INTO $(StoredInto)
-            IF @@FETCH_STATUS <> 0 BREAK
-            SET @Moment = @Moment + 1
-:r PunchOfStored.sql
-            IF @Person IS NOT NULL
-                INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
-                VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
-        END
-        CLOSE Stored
-        DEALLOCATE Stored
+        INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
+:r KnownPunches.sql
 
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,

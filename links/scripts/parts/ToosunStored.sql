@@ -3,6 +3,3 @@
     DECLARE @DevIDText nvarchar(50)
 :r ToosunTexts.sql
 :setvar StoredAssign "@DateTime = [DateTime], @UserIdText = $(UserIdText), @DevIDText = $(DevIDText)"
-:setvar StoredColumns "[DateTime], $(UserIdText), $(DevIDText)"
-:setvar StoredOrder [DateTime]
-:setvar StoredInto "@DateTime, @UserIdText, @DevIDText"

@@ -22,7 +22,13 @@ SET @FirstDate = NULL
 -- behind. Seq is the order the punches are taken in; PunchRank numbers the punch times, so that
 -- a step holds whole punch times. A value the link could not take leaves the punch without a
 -- card, and so without a row.
-:r $(Punches)Events.sql
+:r $(Punches)Transfer.sql
+SELECT ROW_NUMBER() OVER (ORDER BY $(PunchOrder)) AS Seq,
+       DENSE_RANK() OVER (ORDER BY $(PunchTime)) AS PunchRank, CONVERT(int, NULL) AS Step,
+       Card, Device, PunchedAt, xDate, xTime, CONVERT(int, NULL) AS Person
+INTO #TransferEvent
+FROM
+:r $(Punches)Read.sql
 CREATE UNIQUE CLUSTERED INDEX IX_TransferEvent_Seq ON #TransferEvent (Seq)
 
 CREATE TABLE #TransferStep (

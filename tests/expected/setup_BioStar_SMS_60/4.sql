@@ -8,7 +8,6 @@ BEGIN
     SET NOCOUNT ON
     IF @Rows = 0 RETURN
 
-    DECLARE @Moment int
     DECLARE @Done bit
     DECLARE @Person int
     DECLARE @Card nvarchar(20)
@@ -36,8 +35,6 @@ BEGIN
         -- One punch, as a device writes them as they happen: it and its person's day are read
         -- straight into the variables.
         SELECT @nDateTime = nDateTime, @nUserId = nUserId, @nReaderIdn = nReaderIdn FROM inserted
-        -- Nothing of the previous punch may carry over when a lookup finds no row.
-        SELECT @Person = NULL, @Card = NULL, @Device = NULL, @Date = NULL, @Time = NULL
         -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
         SELECT @Card = @nUserId, @Device = @nReaderIdn,
             @Time = Meldane.dbo.str_GetShortTime(dateadd(ss, @nDateTime, '19700101')),
@@ -71,32 +68,26 @@ BEGIN
             Device int NULL,
             xDate varchar(10) NULL,
             xTime char(5) NULL)
-        DECLARE Stored CURSOR LOCAL FAST_FORWARD FOR
-            SELECT nDateTime, nUserId, nReaderIdn FROM inserted ORDER BY nDateTime
-        SET @Moment = 0
-        OPEN Stored
-        WHILE 1 = 1
-        BEGIN
-            FETCH NEXT FROM Stored INTO @nDateTime, @nUserId, @nReaderIdn
-            IF @@FETCH_STATUS <> 0 BREAK
-            SET @Moment = @Moment + 1
-        -- Nothing of the previous punch may carry over when a lookup finds no row.
-        SELECT @Person = NULL, @Card = NULL, @Device = NULL, @Date = NULL, @Time = NULL
-        -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
-        SELECT @Card = @nUserId, @Device = @nReaderIdn,
-            @Time = Meldane.dbo.str_GetShortTime(dateadd(ss, @nDateTime, '19700101')),
-            @Date = Meldane.dbo.Str_MiladiToShamsiStr(dateadd(ss, @nDateTime, '19700101'))
-        -- A punch that does not fit has no card, and so no person.
-        IF @Card IS NOT NULL
-            SELECT @Person = MIN(People.Member_ID)
-            FROM Meldane.dbo.SMS_Member AS People
-            WHERE People.MemberCode = CAST(@Card AS nvarchar(50)) AND (People.Disable IS NULL OR People.Disable = 0)
-            IF @Person IS NOT NULL
-                INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
-                VALUES (@Moment, @Person, @Card, @Device, @Date, @Time)
-        END
-        CLOSE Stored
-        DEALLOCATE Stored
+        INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
+        -- Every punch of the insert in one statement, as the link reads one, in the order they
+        -- happened, with the active person of its card (looked up by the card's bytes, so that
+        -- the code column's own collation decides).
+        SELECT Moment, Person, Card, Device, xDate, xTime
+        FROM (SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn) AS Moment, Card, Device,
+                     CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(PunchedAt)) AS xDate, CONVERT(char(5), Meldane.dbo.str_GetShortTime(PunchedAt)) AS xTime,
+                     (SELECT MIN(People.Member_ID) FROM Meldane.dbo.SMS_Member AS People
+                      WHERE People.MemberCode
+                              = CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Punches.Card AS nvarchar(50))))
+                          AND (People.Disable IS NULL OR People.Disable = 0)) AS Person
+              FROM
+-- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+(SELECT nDateTime, nReaderIdn, CONVERT(nvarchar(20), nUserId) AS Card,
+        CONVERT(int, nReaderIdn) AS Device, DATEADD(ss, nDateTime, '19700101') AS PunchedAt,
+        CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
+        CONVERT(char(5), NULL) COLLATE DATABASE_DEFAULT AS xTime
+ FROM inserted) AS Punches
+             ) AS Punched
+        WHERE Person IS NOT NULL
 
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,

@@ -12,6 +12,7 @@ SET NOCOUNT ON
 -- product's own collation decides and an index of its table can be sought.
 IF OBJECT_ID(N'tempdb..#TransferEvent') IS NOT NULL DROP TABLE #TransferEvent
 IF OBJECT_ID(N'tempdb..#TransferStep') IS NOT NULL DROP TABLE #TransferStep
+IF OBJECT_ID(N'tempdb..#TransferMinute') IS NOT NULL DROP TABLE #TransferMinute
 IF OBJECT_ID(N'tempdb..#TransferPunch') IS NOT NULL DROP TABLE #TransferPunch
 IF OBJECT_ID(N'tempdb..#TransferRow') IS NOT NULL DROP TABLE #TransferRow
 
@@ -23,15 +24,19 @@ SET @FirstDate = NULL
 -- behind. Seq is the order the punches are taken in; PunchRank numbers the punch times, so that
 -- a step holds whole punch times. A value the link could not take leaves the punch without a
 -- card, and so without a row.
--- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+-- The card is read as an int and the short time held in twelve characters, as the transfer
+-- always held them.
 SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn) AS Seq,
        DENSE_RANK() OVER (ORDER BY nDateTime) AS PunchRank, CONVERT(int, NULL) AS Step,
-       CONVERT(int, nUserId) AS Card, CONVERT(int, nReaderIdn) AS Device,
-       DATEADD(ss, nDateTime, '19700101') AS Moment,
-       CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
-       CONVERT(char(12), NULL) COLLATE DATABASE_DEFAULT AS xTime, CONVERT(int, NULL) AS Person
+       Card, Device, PunchedAt, xDate, xTime, CONVERT(int, NULL) AS Person
 INTO #TransferEvent
-FROM TB_EVENT_LOG
+FROM
+-- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+(SELECT nDateTime, nReaderIdn, CONVERT(int, nUserId) AS Card,
+        CONVERT(int, nReaderIdn) AS Device, DATEADD(ss, nDateTime, '19700101') AS PunchedAt,
+        CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
+        CONVERT(char(12), NULL) COLLATE DATABASE_DEFAULT AS xTime
+ FROM TB_EVENT_LOG) AS Punches
 CREATE UNIQUE CLUSTERED INDEX IX_TransferEvent_Seq ON #TransferEvent (Seq)
 
 CREATE TABLE #TransferStep (
@@ -65,16 +70,19 @@ JOIN (SELECT Code, MIN(Member_ID) AS Person
 -- Neither the short time nor the date changes within a minute: each function is called once a
 -- minute (its text: no datetime overflows it), with the minute's first punch, and cut to the
 -- lengths the link holds them in.
-SELECT Minute, CONVERT(char(12), Meldane.dbo.str_GetShortTime(FirstMoment)) AS xTime,
-       CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(FirstMoment)) AS xDate
-INTO #TransferMinute
-FROM (SELECT CONVERT(char(16), Moment, 120) AS Minute, MIN(Moment) AS FirstMoment
+CREATE TABLE #TransferMinute (
+    Minute char(16) COLLATE DATABASE_DEFAULT NOT NULL PRIMARY KEY,
+    xTime char(12) COLLATE DATABASE_DEFAULT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL)
+INSERT INTO #TransferMinute (Minute, xTime, xDate)
+SELECT Minute, CONVERT(char(12), Meldane.dbo.str_GetShortTime(FirstPunchedAt)),
+       CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(FirstPunchedAt))
+FROM (SELECT CONVERT(char(16), PunchedAt, 120) AS Minute, MIN(PunchedAt) AS FirstPunchedAt
       FROM #TransferEvent
-      WHERE Person IS NOT NULL AND Moment IS NOT NULL
-      GROUP BY CONVERT(char(16), Moment, 120)) AS Minutes
+      WHERE Person IS NOT NULL AND PunchedAt IS NOT NULL
+      GROUP BY CONVERT(char(16), PunchedAt, 120)) AS Minutes
 UPDATE e SET xTime = Minutes.xTime, xDate = Minutes.xDate
 FROM #TransferEvent AS e
-JOIN #TransferMinute AS Minutes ON Minutes.Minute = CONVERT(char(16), e.Moment, 120)
+JOIN #TransferMinute AS Minutes ON Minutes.Minute = CONVERT(char(16), e.PunchedAt, 120)
 WHERE e.Person IS NOT NULL
 DROP TABLE #TransferMinute
 

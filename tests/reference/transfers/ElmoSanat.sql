@@ -1,8 +1,7 @@
 -- The rule an Elm-o-Sanat transfer must follow, staged punch by staged punch in time order, each
 -- one seeing the rows written before it: a device within int, a card the product's card can
--- hold, a time of the form HH:MM; the active person of the card; nothing when the person has a
--- row at that date and time; else an exit when the person has more entries than exits that date,
--- else an entry. Slow but plainly right.
+-- hold, a time of the form HH:MM; the active person of the card; then the row that Directed.sql
+-- writes. Slow but plainly right.
 SET NOCOUNT ON
 DECLARE @FirstDate varchar(10)
 SET @FirstDate = {FirstDate}
@@ -36,18 +35,9 @@ BEGIN
     IF @Card IS NOT NULL
         SELECT @Person = MIN({PersonKey}) FROM {PersonTable}
         WHERE {PersonCard} = CAST(@Card AS nvarchar(50)) AND {Active}
-    IF @Person IS NOT NULL AND @Date IS NOT NULL AND (@FirstDate IS NULL OR @Date >= @FirstDate)
-        AND NOT EXISTS (SELECT * FROM {Attendance}
-                        WHERE {PersonRef} = @Person AND xDate = @Date AND xTime = @Time)
+    IF @Person IS NOT NULL
     BEGIN
-        SELECT @In = COUNT(*) FROM {Attendance}
-        WHERE {PersonRef} = @Person AND xDate = @Date AND [Type] = 1
-        SELECT @Out = COUNT(*) FROM {Attendance}
-        WHERE {PersonRef} = @Person AND xDate = @Date AND [Type] = 2
-        INSERT INTO {Attendance}
-            (Device, Kart, {PersonRef}, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
-        VALUES (@Device, @Card, @Person, @Date, @Time, CASE WHEN @In > @Out THEN 2 ELSE 1 END,
-                GetDate(), 0, 100100)
+{Write}
     END
     FETCH NEXT FROM Cur INTO @DeviceText, @CardText, @Date, @Time
 END

@@ -1,7 +1,6 @@
 -- The rule a Toosun transfer must follow, punch by punch in time order, each one seeing the rows
--- written before it: the punch as the link reads it; the active person of its card; nothing
--- when the person has a row at that date and time; else an exit when the person has more
--- entries than exits that date, else an entry. Slow but plainly right.
+-- written before it: the punch as the link reads it, the active person of its card, then the
+-- row that Directed.sql (Buffet.sql for the buffet) writes. Slow but plainly right.
 SET NOCOUNT ON
 DECLARE @FirstDate varchar(10)
 SET @FirstDate = {FirstDate}
@@ -39,19 +38,7 @@ BEGIN
     BEGIN
         SET @Time = {Product}.dbo.str_GetShortTime(@DateTime)
         SET @Date = {Product}.dbo.Str_MiladiToShamsiStr(@DateTime)
-        IF @Date IS NOT NULL AND @Time IS NOT NULL AND (@FirstDate IS NULL OR @Date >= @FirstDate)
-            AND NOT EXISTS (SELECT * FROM {Attendance}
-                            WHERE {PersonRef} = @Person AND xDate = @Date AND xTime = @Time)
-        BEGIN
-            SELECT @In = COUNT(*) FROM {Attendance}
-            WHERE {PersonRef} = @Person AND xDate = @Date AND [Type] = 1
-            SELECT @Out = COUNT(*) FROM {Attendance}
-            WHERE {PersonRef} = @Person AND xDate = @Date AND [Type] = 2
-            INSERT INTO {Attendance}
-                (Device, Kart, {PersonRef}, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
-            VALUES (@Device, @Card, @Person, @Date, @Time, CASE WHEN @In > @Out THEN 2 ELSE 1 END,
-                    GetDate(), 0, 100100)
-        END
+{Write}
     END
     FETCH NEXT FROM Cur INTO @DateTime, @UserIdText, @DevIDText
 END

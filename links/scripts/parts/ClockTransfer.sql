@@ -1,0 +1,8 @@
+:setvar CardType nvarchar(50)
+:setvar DeviceType nvarchar(50)
+:setvar DateType nvarchar(10)
+:setvar TimeType varchar(5)
+:setvar PersonOfCard PersonOfText.sql
+:setvar TimesOf StoredTimes.sql
+:setvar PunchSource tbl_ClockRecord
+:r ClockTexts.sql

@@ -1,0 +1,7 @@
+:setvar DeviceType int
+:setvar DateType nvarchar(10)
+:setvar TimeType char(5)
+:setvar PersonOfCard PersonOfText.sql
+:setvar TimesOf StoredTimes.sql
+:setvar PunchSource ClockRecord
+:r ElmoSanatTexts.sql
