@@ -6,12 +6,7 @@ GO
 :setvar Trigger Clock_Insert
 :setvar Table tbl_ClockRecord
 :setvar Punches Clock
-:setvar PersonTable SMS_Member
-:setvar PersonKey Member_ID
-:setvar PersonCard MemberCode
-:setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
-:setvar AttendanceTable tbl_IO
-:setvar PersonRef Member_Ref
+:r LocalSmsProduct.sql
 :setvar CardType nvarchar(50)
 :setvar DeviceType nvarchar(50)
 :setvar DateType nvarchar(10)

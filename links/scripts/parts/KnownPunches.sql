@@ -1,15 +1,18 @@
         -- Every punch of the insert in one statement, as the link reads one, in the order they
-        -- happened, with the active person of its card (looked up by the card's bytes, so that
-        -- the code column's own collation decides).
+        -- happened, with the active person of its card. The card goes in by its bytes, so that
+        -- the code column's own collation decides, and meets the persons in one join.
 :setvar PunchSource inserted
-        SELECT Moment, Person, Card, Device, xDate, xTime
+        SELECT Punched.Moment, Persons.Person, Punched.Card, Punched.Device, Punched.xDate,
+            Punched.xTime
         FROM (SELECT ROW_NUMBER() OVER (ORDER BY $(PunchOrder)) AS Moment, Card, Device,
                      $(KnownDate) AS xDate, $(KnownTime) AS xTime,
-                     (SELECT MIN(People.$(PersonKey)) FROM $(PersonTable) AS People
-                      WHERE People.$(PersonCard)
-                              = CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Punches.Card AS nvarchar(50))))
-                          AND $(PersonActive)) AS Person
+                     CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Card AS nvarchar(50))))
+                         AS CardKey
               FROM
 :r $(Punches)Read.sql
              ) AS Punched
-        WHERE Person IS NOT NULL
+            JOIN (SELECT People.$(PersonCard) AS Code, MIN(People.$(PersonKey)) AS Person
+                  FROM $(PersonTable) AS People
+                  WHERE $(PersonActive)
+                  GROUP BY People.$(PersonCard)) AS Persons
+                ON Persons.Code = Punched.CardKey

@@ -70,15 +70,14 @@ BEGIN
             xTime char(5) NULL)
         INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
         -- Every punch of the insert in one statement, as the link reads one, in the order they
-        -- happened, with the active person of its card (looked up by the card's bytes, so that
-        -- the code column's own collation decides).
-        SELECT Moment, Person, Card, Device, xDate, xTime
+        -- happened, with the active person of its card. The card goes in by its bytes, so that
+        -- the code column's own collation decides, and meets the persons in one join.
+        SELECT Punched.Moment, Persons.Person, Punched.Card, Punched.Device, Punched.xDate,
+            Punched.xTime
         FROM (SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn) AS Moment, Card, Device,
                      CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(PunchedAt)) AS xDate, CONVERT(char(5), Meldane.dbo.str_GetShortTime(PunchedAt)) AS xTime,
-                     (SELECT MIN(People.Member_ID) FROM Meldane.dbo.SMS_Member AS People
-                      WHERE People.MemberCode
-                              = CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Punches.Card AS nvarchar(50))))
-                          AND (People.Disable IS NULL OR People.Disable = 0)) AS Person
+                     CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Card AS nvarchar(50))))
+                         AS CardKey
               FROM
 -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
 (SELECT nDateTime, nReaderIdn, CONVERT(nvarchar(20), nUserId) AS Card,
@@ -87,7 +86,11 @@ BEGIN
         CONVERT(char(5), NULL) COLLATE DATABASE_DEFAULT AS xTime
  FROM inserted) AS Punches
              ) AS Punched
-        WHERE Person IS NOT NULL
+            JOIN (SELECT People.MemberCode AS Code, MIN(People.Member_ID) AS Person
+                  FROM Meldane.dbo.SMS_Member AS People
+                  WHERE (People.Disable IS NULL OR People.Disable = 0)
+                  GROUP BY People.MemberCode) AS Persons
+                ON Persons.Code = Punched.CardKey
 
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
