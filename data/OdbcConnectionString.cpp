@@ -71,14 +71,16 @@ void Append(std::string& odbc, const char* key, const std::string& value) {
 }
 
 // "." and "(local)" name this machine, also before "\instance" or ",port". The port goes as a
-// key of its own: some servers cannot read the login that FreeTDS sends for "host,port".
+// key of its own: some servers cannot read the login that FreeTDS sends for "host,port". A port
+// wins over an instance, as with the Windows drivers; FreeTDS would ask the server's browser for
+// an instance called "instance,port".
 void AppendFreeTdsServer(std::string& odbc, const std::string& server) {
     const auto hostEnd = server.find_first_of("\\,");
     std::string host = server.substr(0, hostEnd);
     if (host == "." || UpperAscii(host) == "(LOCAL)" || host.empty()) host = "localhost";
-    if (hostEnd != std::string::npos && server[hostEnd] == ',') {
+    if (const auto comma = server.find(','); comma != std::string::npos) {
         Append(odbc, "Server", host);
-        Append(odbc, "Port", Trim(std::string_view(server).substr(hostEnd + 1)));
+        Append(odbc, "Port", Trim(std::string_view(server).substr(comma + 1)));
         return;
     }
     Append(odbc, "Server", host + (hostEnd == std::string::npos ? "" : server.substr(hostEnd)));
