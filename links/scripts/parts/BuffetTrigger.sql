@@ -2,16 +2,37 @@ CREATE TRIGGER [dbo].[$(Trigger)] ON [dbo].[$(Table)]
 FOR INSERT
 AS
 BEGIN
+    -- The rows of the device software's insert, taken before any statement here counts its own.
+    DECLARE @Rows int
+    SET @Rows = @@ROWCOUNT
     SET NOCOUNT ON
-:r $(Punches)Texts.sql
+    IF @Rows = 0 RETURN
 
     -- The buffet records every punch of an active person at once, in the order they happened:
     -- no interval and no entry or exit.
-    INSERT INTO $(AttendanceTable)
-        (Device, Kart, $(PersonRef), xDate, xTime, TransferDate, xDelete, User_Ref)
-    SELECT Device, Card, Person, xDate, xTime, GetDate(), 0, 100100
-    FROM (
+    DECLARE @Person int
+    DECLARE @Card $(CardType)
+    DECLARE @Device $(DeviceType)
+    DECLARE @Date $(DateType)
+    DECLARE @Time $(TimeType)
+:r $(Punches)Stored.sql
+    IF @Rows = 1
+    BEGIN
+        -- One punch, as a device writes them as they happen: read straight into the variables.
+        SELECT $(StoredAssign) FROM inserted
+:r PunchOfStored.sql
+        IF @Person IS NOT NULL
+            INSERT INTO $(AttendanceTable)
+                (Device, Kart, $(PersonRef), xDate, xTime, TransferDate, xDelete, User_Ref)
+            VALUES
+                (@Device, @Card, @Person, @Date, @Time, GetDate(), 0, 100100)
+    END
+    ELSE
+        INSERT INTO $(AttendanceTable)
+            (Device, Kart, $(PersonRef), xDate, xTime, TransferDate, xDelete, User_Ref)
+        SELECT Device, Card, Person, xDate, xTime, GetDate(), 0, 100100
+        FROM (
 :r KnownPunches.sql
-         ) AS Known
-    ORDER BY Moment
+             ) AS Known
+        ORDER BY Moment
 END
