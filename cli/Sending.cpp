@@ -2,6 +2,8 @@
 
 #include "cli/Json.h"
 
+#include <string>
+
 namespace iot::cli {
 
 bool SendsToServer(const TInvocation& invocation) {
@@ -24,8 +26,10 @@ void PrintWouldSend(const TInvocation& invocation, const std::vector<std::string
     }
     std::ostream& out = invocation.out;
     if (!note.empty()) out << "dry run: " << note << '\n';
-    out << "dry run: nothing was sent; with --yes the command sends these " << batches.size()
-        << " batches:\n";
+    out << "dry run: nothing was sent; with --yes the command sends "
+        << (batches.size() == 1 ? std::string("this batch")
+                                : "these " + std::to_string(batches.size()) + " batches")
+        << ":\n";
     for (const std::string& batch : batches) {
         out << batch;
         if (!batch.ends_with('\n')) out << '\n';

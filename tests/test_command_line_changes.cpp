@@ -190,6 +190,10 @@ TEST_F(CommandLineChangesTest, EachCommandSendsTheWindowsBatchesAndItsDryRunList
         const std::string listed =
             Listed(TTexts(first, first + static_cast<std::ptrdiff_t>(c.listedCount)));
         EXPECT_TRUE(dry.out.ends_with(listed)) << dry.out;
+        const std::string count =
+            c.listedCount == 1 ? std::string("sends this batch:\n")
+                               : "sends these " + std::to_string(c.listedCount) + " batches:\n";
+        EXPECT_NE(dry.out.find(count), std::string::npos) << dry.out;
         EXPECT_EQ(FServer.Batches().size(), 0u);
     }
 }
