@@ -166,14 +166,15 @@ struct TBreak {
 };
 
 const TBreak kBreaks[] = {
-    {"DirectionFromEntriesAlone", "CASE WHEN @In > @Out THEN 2", "CASE WHEN @In > 0 THEN 2"},
+    {"DirectionTurned", "CASE WHEN @Lead > 0 THEN 2", "CASE WHEN @Lead < 0 THEN 2"},
     {"LastTimeNotKept", "@LastTime < @Time THEN @Time", "@LastTime > @Time THEN @Time"},
     {"PunchesInReverse", "Known.Moment\r\n", "Known.Moment DESC\r\n"},
     {"HeldRowsOfManyNotRead", "ON Rows.Member_Ref = Days.Person",
      "ON Rows.Member_Ref = -Days.Person"},
     {"HeldRowsOfOneNotRead", "WHERE Rows.Member_Ref = @Person", "WHERE Rows.Member_Ref = -@Person"},
-    {"DayCarriedOverADateChange", " OR @Date <> @DayDate", ""},
-    {"ExitsNotCounted", "@Out = @Out + CASE WHEN @Type = 2", "@Out = @Out + CASE WHEN @Type = 3"},
+    {"DayCarriedOverADateChange", "PARTITION BY Known.Person, Known.xDate",
+     "PARTITION BY Known.Person"},
+    {"ExitsNotCounted", "@Lead + CASE WHEN @Lead > 0 THEN -1 ELSE 1 END", "@Lead + 1"},
 };
 
 void PrintTo(const TBreak& value, std::ostream* os) { *os << value.name; }

@@ -8,7 +8,6 @@ BEGIN
     SET NOCOUNT ON
     IF @Rows = 0 RETURN
 
-    DECLARE @Done bit
     DECLARE @Person int
     DECLARE @Card $(CardType)
     DECLARE @Device $(DeviceType)
@@ -17,12 +16,9 @@ BEGIN
     DECLARE @Held varchar(6)
     DECLARE @HeldIn int
     DECLARE @HeldOut int
-    DECLARE @DayPerson int
-    DECLARE @DayDate $(DateType)
+    DECLARE @FirstOfDay bit
     DECLARE @LastTime char(5)
-    DECLARE @In int
-    DECLARE @Out int
-    DECLARE @Type int
+    DECLARE @Lead int
 :r $(Punches)Stored.sql
 
     -- The attendance table is read once for the insert, with the date as a variable (or, kept
@@ -38,7 +34,7 @@ BEGIN
 :setvar HeldTime @Held
 :setvar HeldIn @HeldIn
 :setvar HeldOut @HeldOut
-        SELECT
+        SELECT @FirstOfDay = 1,
 :r DayHeld.sql
         FROM $(AttendanceTable) AS Rows
         WHERE Rows.$(PersonRef) = @Person AND Rows.xDate = @Date
@@ -61,7 +57,12 @@ BEGIN
 
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
-                Held.LastTime, Held.[In], Held.[Out]
+                Held.LastTime, Held.[In], Held.[Out],
+                -- A punch without a date has no day to read or to add to.
+                CASE WHEN Known.xDate IS NULL
+                          OR ROW_NUMBER() OVER (PARTITION BY Known.Person, Known.xDate
+                                                ORDER BY Known.Moment) = 1
+                     THEN 1 ELSE 0 END
             FROM @Known AS Known
                 LEFT JOIN (
 :setvar HeldTime LastTime
@@ -80,37 +81,34 @@ BEGIN
         OPEN Punches
     END
 
+    -- The day's state goes from punch to punch: the last time and the lead of entries over
+    -- exits; a punch is an exit while the entries lead.
     WHILE 1 = 1
     BEGIN
         IF @Rows > 1
         BEGIN
             FETCH NEXT FROM Punches
-                INTO @Person, @Card, @Device, @Date, @Time, @Held, @HeldIn, @HeldOut
+                INTO @Person, @Card, @Device, @Date, @Time, @Held, @HeldIn, @HeldOut, @FirstOfDay
             IF @@FETCH_STATUS <> 0 BREAK
         END
-        ELSE IF @Done = 1
-            BREAK
-        SET @Done = 1
-
-        -- A punch without a date has no day to read or to add to.
-        IF @Date IS NULL OR @DayDate IS NULL OR @Person <> @DayPerson OR @Date <> @DayDate
-            SELECT @LastTime = CASE WHEN @Held LIKE '1%' THEN SUBSTRING(@Held, 2, 5) END,
-                @In = ISNULL(@HeldIn, 0), @Out = ISNULL(@HeldOut, 0)
-        SELECT @DayPerson = @Person, @DayDate = @Date
+        SELECT @LastTime = CASE WHEN @FirstOfDay = 0 THEN @LastTime
+                                WHEN @Held LIKE '1%' THEN SUBSTRING(@Held, 2, 5) END,
+            @Lead = CASE WHEN @FirstOfDay = 0 THEN @Lead
+                         ELSE ISNULL(@HeldIn, 0) - ISNULL(@HeldOut, 0) END
 
         -- The set-up command writes the interval condition into the gate line below.
 IF 2=2
         BEGIN
-            SET @Type = CASE WHEN @In > @Out THEN 2 ELSE 1 END
             INSERT INTO $(AttendanceTable)
                 (Device, Kart, $(PersonRef), xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
             VALUES
-                (@Device, @Card, @Person, @Date, @Time, @Type, GetDate(), 0, 100100)
+                (@Device, @Card, @Person, @Date, @Time, CASE WHEN @Lead > 0 THEN 2 ELSE 1 END,
+                 GetDate(), 0, 100100)
             SELECT @LastTime = CASE WHEN @LastTime IS NULL OR @LastTime < @Time THEN @Time
                                     ELSE @LastTime END,
-                @In = @In + CASE WHEN @Type = 1 THEN 1 ELSE 0 END,
-                @Out = @Out + CASE WHEN @Type = 2 THEN 1 ELSE 0 END
+                @Lead = @Lead + CASE WHEN @Lead > 0 THEN -1 ELSE 1 END
         END
+        IF @Rows = 1 BREAK
     END
     IF @Rows > 1
     BEGIN
