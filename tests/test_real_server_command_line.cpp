@@ -134,7 +134,9 @@ class KindsOnTheCommandLine : public RealServerCommandLine,
 // From a first date only that date's punches and later ones; then, without one, the rest.
 TEST_P(KindsOnTheCommandLine, ATransferFromAFirstDateWritesThatDateOnAndTheRestLater) {
     const TKindCase& kind = GetParam();
-    if (*kind.setup) ASSERT_EQ(test::RunBatches(Conn(), kind.setup), "");
+    if (*kind.setup) {
+        ASSERT_EQ(test::RunBatches(Conn(), kind.setup), "");
+    }
     ASSERT_EQ(test::RunBatches(Conn(), kind.punches), "");
     const std::vector<std::string> transfer = {"transfer",  "--database", kind.database,
                                                "--product", kind.product, "--device",
