@@ -11,6 +11,7 @@
 #include "links/ScriptCatalogue.h"
 #include "tests/support/LinkScripts.h"
 #include "tests/support/RealServerFixture.h"
+#include "tests/support/RealServerSuite.h"
 #include "tests/support/SeededPunches.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +63,6 @@ const TLink kLinks[] = {
     return ::testing::AssertionFailure() << runner.ErrorLog();
 }
 
-const TScriptTemplates& Templates() {
-    static const TScriptTemplates templates;
-    return templates;
-}
-
 // What the target holds after the link saw the log: each row's values, person by person in the
 // order written.
 std::vector<TRow> RowsAfter(const TLink& link, const std::string& script,
@@ -101,19 +97,7 @@ std::string Listed(const std::vector<TRow>& rows) {
     return text;
 }
 
-class RealServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::getenv(test::kRealServerIni) == nullptr) {
-            GTEST_SKIP() << test::kRealServerIni
-                         << " is not set: name a settings file ([DataBase] section) of a "
-                            "disposable SQL Server to run the real-server suite";
-        }
-        ASSERT_EQ(test::RealServer().failure, "");
-    }
-};
-
-class LinkSameness : public RealServerTest, public ::testing::WithParamInterface<TLink> {};
+class LinkSameness : public TRealServerTest, public ::testing::WithParamInterface<TLink> {};
 
 TEST_P(LinkSameness, WritesTheRowsOfTheLinkItReplaced) {
     const TLink& link = GetParam();
@@ -124,7 +108,8 @@ TEST_P(LinkSameness, WritesTheRowsOfTheLinkItReplaced) {
             const std::vector<TRow> before = RowsAfter(
                 link, test::ReferenceLinkScript(link.script, link.database, interval), log);
             const std::vector<TRow> now = RowsAfter(
-                link, test::LinkScript(link.script, link.database, interval, Templates()), log);
+                link, test::LinkScript(link.script, link.database, interval, SuiteTemplates()),
+                log);
             ASSERT_GT(before.size(), 6u) << "the log wrote too little to compare";
             EXPECT_EQ(Listed(now), Listed(before));
         }
@@ -137,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLink, LinkSameness, ::testing::ValuesIn(kLinks),
 // The one difference meant: a reader code that does not fit the product's int Device failed the
 // clock software's own insert, and the punches in it were lost. Now such a punch alone gets no
 // row.
-TEST_F(RealServerTest, ClockReaderCodeThatIsNoIntGetsNoRowInsteadOfFailingTheInsert) {
+TEST_F(TRealServerTest, ClockReaderCodeThatIsNoIntGetsNoRowInsteadOfFailingTheInsert) {
     const TLink& clock = kLinks[2];
     const std::string insert =
         "INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, Clock_BTime, "
@@ -147,9 +132,9 @@ TEST_F(RealServerTest, ClockReaderCodeThatIsNoIntGetsNoRowInsteadOfFailingTheIns
     for (const bool reference : {true, false}) {
         ASSERT_EQ(test::RunBatches(Conn(), test::kFreshTables), "");
         ASSERT_EQ(test::RunBatches(Conn(), kMorePersons), "");
-        ASSERT_TRUE(Install(reference
-                                ? test::ReferenceLinkScript(clock.script, clock.database, 60)
-                                : test::LinkScript(clock.script, clock.database, 60, Templates())));
+        ASSERT_TRUE(Install(
+            reference ? test::ReferenceLinkScript(clock.script, clock.database, 60)
+                      : test::LinkScript(clock.script, clock.database, 60, SuiteTemplates())));
         EXPECT_EQ(static_cast<bool>(Check(insert)), !reference);
     }
     const TQueryResult rows = Conn().Query(
@@ -180,11 +165,11 @@ const TBreak kBreaks[] = {
 void PrintTo(const TBreak& value, std::ostream* os) { *os << value.name; }
 void PrintTo(const TLink& value, std::ostream* os) { *os << value.name; }
 
-class BrokenRule : public RealServerTest, public ::testing::WithParamInterface<TBreak> {};
+class BrokenRule : public TRealServerTest, public ::testing::WithParamInterface<TBreak> {};
 
 TEST_P(BrokenRule, IsSeenAsADifference) {
     const TLink& link = kLinks[0];
-    std::string broken = test::LinkScript(link.script, link.database, 60, Templates());
+    std::string broken = test::LinkScript(link.script, link.database, 60, SuiteTemplates());
     const std::size_t at = broken.find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     broken.replace(at, std::string_view(GetParam().from).size(), GetParam().to);

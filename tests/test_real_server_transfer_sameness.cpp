@@ -11,6 +11,7 @@
 #include "links/TransferCommand.h"
 #include "tests/support/ExpectedBatches.h"
 #include "tests/support/RealServerFixture.h"
+#include "tests/support/RealServerSuite.h"
 #include "tests/support/SeededPunches.h"
 
 #include <gtest/gtest.h>
@@ -133,11 +134,6 @@ const TTransferCase kTransfers[] = {
      test::kStagingTable},
 };
 
-const TScriptTemplates& Templates() {
-    static const TScriptTemplates templates;
-    return templates;
-}
-
 ::testing::AssertionResult Check(const std::string& batch) {
     const TExecResult result = Conn().Execute(batch, kTimeoutSeconds);
     if (result.ok) return ::testing::AssertionSuccess();
@@ -195,9 +191,9 @@ std::string ReferenceTransfer(const TTransferCase& transfer,
 TTransferOutcome Transfer(const TTransferCase& transfer,
                           const std::optional<TShamsiDate>& firstDate,
                           const TTransferObserver& observer = {}) {
-    return RunTransfer(Conn(),
-                       ComposeTransfer(transfer.script, transfer.database, Templates(), firstDate),
-                       observer);
+    return RunTransfer(
+        Conn(), ComposeTransfer(transfer.script, transfer.database, SuiteTemplates(), firstDate),
+        observer);
 }
 
 // Each row of the target, person by person in the order written.
@@ -228,19 +224,7 @@ std::string ReferenceRows(const TTransferCase& transfer,
     return RowsOf(*transfer.target);
 }
 
-class RealServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::getenv(kRealServerIni) == nullptr) {
-            GTEST_SKIP() << kRealServerIni
-                         << " is not set: name a settings file ([DataBase] section) of a "
-                            "disposable SQL Server to run the real-server suite";
-        }
-        ASSERT_EQ(RealServer().failure, "");
-    }
-};
-
-class TransferSameness : public RealServerTest,
+class TransferSameness : public TRealServerTest,
                          public ::testing::WithParamInterface<TTransferCase> {};
 
 TEST_P(TransferSameness, WritesTheRowsOfThePunchByPunchRule) {
@@ -339,13 +323,13 @@ const TBreak kBreaks[] = {
     {"HeldRowsNotCounted", "ON io.Member_Ref = Days.Person", "ON io.Member_Ref = -Days.Person"},
 };
 
-class BrokenPlan : public RealServerTest, public ::testing::WithParamInterface<TBreak> {};
+class BrokenPlan : public TRealServerTest, public ::testing::WithParamInterface<TBreak> {};
 
 TEST_P(BrokenPlan, IsSeenAsADifference) {
     const TTransferCase& transfer = kTransfers[0];
     const std::optional<TShamsiDate> firstDate = TShamsiDate{2024, 3, 2};
     std::vector<std::string> broken =
-        ComposeTransfer(transfer.script, transfer.database, Templates(), firstDate);
+        ComposeTransfer(transfer.script, transfer.database, SuiteTemplates(), firstDate);
     const std::size_t at = broken.front().find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     broken.front().replace(at, std::string_view(GetParam().from).size(), GetParam().to);
