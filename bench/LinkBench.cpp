@@ -4,7 +4,8 @@
 // attendance table of 0, 100,000 and 1,000,000 rows of history, with and without the program's
 // index on (person, date), and prints for each the milliseconds a punch costs when the device
 // inserts one punch per statement and 500 per statement: bare (no link), with the link the program
-// installed before (tests/reference/links) and with today's, and the ratios.
+// installed before (tests/reference/links) and with today's, and the ratios. The three take turns
+// three times, and each figure is the median of its turns.
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
 #include "data/SysUtil.h"
@@ -13,6 +14,7 @@
 #include "tests/support/LinkScripts.h"
 #include "tests/support/RealServerFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +27,10 @@ namespace {
 constexpr int kPersons = 500;
 constexpr int kHistories[] = {0, 100000, 1000000};
 constexpr int kBatchSize = 500;
-constexpr double kMinimumSeconds = 2.0;
+constexpr double kMinimumSeconds = 1.0;
+// Bare and both links take turns this many times; each figure is the median of its turns, so that
+// the machine's load at one moment moves no single figure alone.
+constexpr int kRounds = 3;
 
 struct TProduct {
     const char* name;
@@ -201,12 +206,20 @@ private:
                                      "NULL DROP TRIGGER [dbo].[Clock_Insert]\nIF "
                                      "OBJECT_ID(N'[dbo].[Toosun_Insert]', N'TR') IS NOT NULL "
                                      "DROP TRIGGER [dbo].[Toosun_Insert]\n";
+        std::vector<double> turns[3];
+        for (int round = 0; round < kRounds; ++round) {
+            for (int variant = 0; variant < 3; ++variant) {
+                if (!Do(variant == 0 ? unlinked : LinkOf(product, variant == 1))) return false;
+                const std::optional<double> cost = MillisecondsAPunch(product, perInsert);
+                if (!cost) return false;
+                turns[variant].push_back(*cost);
+            }
+        }
         double ms[3] = {};
         for (int variant = 0; variant < 3; ++variant) {
-            if (!Do(variant == 0 ? unlinked : LinkOf(product, variant == 1))) return false;
-            const std::optional<double> cost = MillisecondsAPunch(product, perInsert);
-            if (!cost) return false;
-            ms[variant] = *cost;
+            std::vector<double>& costs = turns[variant];
+            std::nth_element(costs.begin(), costs.begin() + kRounds / 2, costs.end());
+            ms[variant] = costs[kRounds / 2];
         }
         std::printf("%-7s %9d %5s %6d %10.3f %10.3f %10.3f %8.2f %8.2f %8.3f\n", product.name,
                     history, indexed ? "yes" : "no", perInsert, ms[0], ms[1], ms[2], ms[1] / ms[0],
