@@ -1,5 +1,3 @@
-    DECLARE @nDateTime int
-    DECLARE @nUserId nvarchar(20)
-    DECLARE @nReaderIdn int
+        @nDateTime int, @nUserId nvarchar(20), @nReaderIdn int
 :r BioStarTexts.sql
 :setvar StoredAssign "@nDateTime = nDateTime, @nUserId = nUserId, @nReaderIdn = nReaderIdn"

@@ -10,11 +10,8 @@ BEGIN
 
     -- The buffet records every punch of an active person at once, in the order they happened:
     -- no interval and no entry or exit.
-    DECLARE @Person int
-    DECLARE @Card $(CardType)
-    DECLARE @Device $(DeviceType)
-    DECLARE @Date $(DateType)
-    DECLARE @Time $(TimeType)
+    DECLARE @Person int, @Card $(CardType), @Device $(DeviceType), @Date $(DateType),
+        @Time $(TimeType),
 :r $(Punches)Stored.sql
     IF @Rows = 1
     BEGIN

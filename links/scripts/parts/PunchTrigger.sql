@@ -8,17 +8,9 @@ BEGIN
     SET NOCOUNT ON
     IF @Rows = 0 RETURN
 
-    DECLARE @Person int
-    DECLARE @Card $(CardType)
-    DECLARE @Device $(DeviceType)
-    DECLARE @Date $(DateType)
-    DECLARE @Time $(TimeType)
-    DECLARE @Held varchar(6)
-    DECLARE @HeldIn int
-    DECLARE @HeldOut int
-    DECLARE @FirstOfDay bit
-    DECLARE @LastTime char(5)
-    DECLARE @Lead int
+    DECLARE @Person int, @Card $(CardType), @Device $(DeviceType), @Date $(DateType),
+        @Time $(TimeType), @Held varchar(6), @HeldIn int, @HeldOut int, @FirstOfDay bit,
+        @LastTime char(5), @Lead int,
 :r $(Punches)Stored.sql
 
     -- The attendance table is read once for the insert, with the date as a variable (or, kept

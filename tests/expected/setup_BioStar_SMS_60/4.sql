@@ -8,20 +8,10 @@ BEGIN
     SET NOCOUNT ON
     IF @Rows = 0 RETURN
 
-    DECLARE @Person int
-    DECLARE @Card nvarchar(20)
-    DECLARE @Device int
-    DECLARE @Date varchar(10)
-    DECLARE @Time char(5)
-    DECLARE @Held varchar(6)
-    DECLARE @HeldIn int
-    DECLARE @HeldOut int
-    DECLARE @FirstOfDay bit
-    DECLARE @LastTime char(5)
-    DECLARE @Lead int
-    DECLARE @nDateTime int
-    DECLARE @nUserId nvarchar(20)
-    DECLARE @nReaderIdn int
+    DECLARE @Person int, @Card nvarchar(20), @Device int, @Date varchar(10),
+        @Time char(5), @Held varchar(6), @HeldIn int, @HeldOut int, @FirstOfDay bit,
+        @LastTime char(5), @Lead int,
+        @nDateTime int, @nUserId nvarchar(20), @nReaderIdn int
 
     -- The attendance table is read once for the insert, with the date as a variable (or, kept
     -- aside, through its bytes), so that it compares in the table's own collation and can seek
