@@ -9,10 +9,7 @@
 #include "cli/Session.h"
 #include "cli/StopRequest.h"
 #include "cli/SubCommands.h"
-#include "links/DeviceDatabases.h"
 #include "links/NeedsCheck.h"
-
-#include <algorithm>
 
 namespace iot::cli {
 namespace {

@@ -97,7 +97,7 @@ std::string WithAsciiDigits(std::string_view text) {
 }  // namespace
 
 std::optional<TShamsiDate> ParseShamsiDate(std::string_view text) {
-    // The calendar is known from year 1 on; the cycles end some 3,000 years from now.
+    // A year of four digits, as the products write it, within the cycles the calendar knows.
     constexpr int kFirstShamsiYear = 1000;
     constexpr int kLastShamsiYear = kCycleBreaks.back() - 2;
     const std::string ascii = WithAsciiDigits(text);

@@ -3,9 +3,7 @@
 :r SmsProduct.sql
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
 :setvar Punches ElmoSanat
-:setvar CardOf CardText
 :setvar CardPart ElmoSanatSmsCard.sql
-:r $(CardPart)
 :setvar RowsOf DirectedRows.sql
 :setvar TypeColumn ", [Type]"
 :r Transfer.sql

@@ -4,9 +4,7 @@
 :r SchoolProduct.sql
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
 :setvar Punches ElmoSanat
-:setvar CardOf CardText
 :setvar CardPart ElmoSanatSchoolCard.sql
-:r $(CardPart)
 :setvar RowsOf DirectedRows.sql
 :setvar TypeColumn ", [Type]"
 :r Transfer.sql
