@@ -71,14 +71,28 @@ struct TFigures {
     std::string floorRows;
 };
 
+// A generated log in the device tables of the transfer's kind, over the rows its product held.
+std::string StoreFor(iot::TConnection& connection, const iot::TScriptFacts& facts,
+                     const iot::test::TEventLog& log) {
+    const iot::test::TProductTables& tables =
+        facts.target == 0 ? iot::test::kSmsTables : iot::test::kSchoolTables;
+    std::string failure = iot::test::RunBatches(connection, iot::test::kFreshTables);
+    if (failure.empty()) failure = iot::test::RunBatches(connection, iot::test::kStagingTable);
+    if (failure.empty()) failure = RunEach(connection, iot::test::StorePersons(log, tables));
+    if (failure.empty())
+        failure = RunEach(connection, iot::test::StoreEventsOf(facts.kind, log.events));
+    constexpr int kBuffet = 2;  // its table has no type: no held rows there
+    if (failure.empty() && facts.target != kBuffet)
+        failure = RunEach(connection, iot::test::StoreRows(log, tables));
+    return failure;
+}
+
 // One generated log: stored, transferred, then the same rows written again by the floor.
 std::string MeasureOne(iot::TConnection& connection, const iot::test::TEventLog& log,
                        const std::vector<std::string>& transfer, const std::string& floor,
                        TFigures& figures) {
-    std::string failure = iot::test::RunBatches(connection, iot::test::kFreshTables);
-    if (failure.empty())
-        failure = RunEach(connection, iot::test::StorePersons(log, iot::test::kSmsTables));
-    if (failure.empty()) failure = RunEach(connection, iot::test::StoreEvents(log.events));
+    std::string failure =
+        StoreFor(connection, iot::FactsOf(iot::TScriptId::Transfer_BioStar_Meldane), log);
     if (!failure.empty()) return failure;
 
     iot::TTransferOutcome outcome;
@@ -123,22 +137,6 @@ bool MeasureGenerated(iot::TConnection& connection) {
         std::fflush(stdout);
     }
     return true;
-}
-
-// A generated log in the device tables of the transfer's kind, over the rows its product held.
-std::string StoreFor(iot::TConnection& connection, const iot::TScriptFacts& facts,
-                     const iot::test::TEventLog& log) {
-    const iot::test::TProductTables& tables =
-        facts.target == 0 ? iot::test::kSmsTables : iot::test::kSchoolTables;
-    std::string failure = iot::test::RunBatches(connection, iot::test::kFreshTables);
-    if (failure.empty()) failure = iot::test::RunBatches(connection, iot::test::kStagingTable);
-    if (failure.empty()) failure = RunEach(connection, iot::test::StorePersons(log, tables));
-    if (failure.empty())
-        failure = RunEach(connection, iot::test::StoreEventsOf(facts.kind, log.events));
-    constexpr int kBuffet = 2;  // its table has no type: no held rows there
-    if (failure.empty() && facts.target != kBuffet)
-        failure = RunEach(connection, iot::test::StoreRows(log, tables));
-    return failure;
 }
 
 // Every transfer the window offers, on logs of each size: seconds, punches a second, rows.
