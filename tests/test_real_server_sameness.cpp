@@ -51,9 +51,7 @@ const TLink kLinks[] = {
 };
 
 ::testing::AssertionResult Check(const std::string& batch) {
-    const TExecResult result = Conn().Execute(batch, kTimeoutSeconds);
-    if (result.ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << result.error << "\nin: " << batch.substr(0, 200);
+    return CheckBatch(batch, kTimeoutSeconds);
 }
 
 ::testing::AssertionResult Install(const std::string& script) {

@@ -135,9 +135,7 @@ const TTransferCase kTransfers[] = {
 };
 
 ::testing::AssertionResult Check(const std::string& batch) {
-    const TExecResult result = Conn().Execute(batch, kTimeoutSeconds);
-    if (result.ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << result.error << "\nin: " << batch.substr(0, 200);
+    return CheckBatch(batch, kTimeoutSeconds);
 }
 
 ::testing::AssertionResult Ran(const std::string& failure) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace iot::test {
 
@@ -22,6 +23,13 @@ protected:
         ASSERT_EQ(RealServer().failure, "");
     }
 };
+
+// `batch` run on the suite's server; a failure says what the server said, and the batch's start.
+inline ::testing::AssertionResult CheckBatch(const std::string& batch, int timeoutSeconds) {
+    const TExecResult result = RealServer().connection.Execute(batch, timeoutSeconds);
+    if (result.ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << result.error << "\nin: " << batch.substr(0, 200);
+}
 
 // The script templates, made once for the whole suite.
 inline const TScriptTemplates& SuiteTemplates() {
