@@ -130,6 +130,27 @@ INSTANTIATE_TEST_SUITE_P(Names, TransferFromAHostileName, testing::ValuesIn(test
 
 // What the status area shows for a transfer that failed: the server's message, or a readable
 // line where it gave none.
+// A first date that a transfer's text had no place for would copy the whole log instead: every
+// transfer takes it, in its plan only, and without one leaves the plan as the template has it.
+TEST(TransferComposition, EveryTransferTakesTheFirstDateInItsPlan) {
+    const TScriptTemplates templates;
+    for (std::size_t i = 0; i < kScriptCount; ++i) {
+        if (kScriptFacts[i].role != TScriptRole::kTransfer) continue;
+        const auto id = static_cast<TScriptId>(i);
+        SCOPED_TRACE(std::string(ScriptName(id)));
+        const std::vector<std::string> open = ComposeTransfer(id, "Site", templates);
+        const std::vector<std::string> dated =
+            ComposeTransfer(id, "Site", templates, TShamsiDate{1403, 7, 1});
+        ASSERT_EQ(dated.size(), 2u);
+        EXPECT_NE(open.front().find("SET @FirstDate = NULL\r\n"), std::string::npos);
+        std::string expected = open.front();
+        expected.replace(expected.find("SET @FirstDate = NULL"), 21,
+                         "SET @FirstDate = '1403/07/01'");
+        EXPECT_EQ(dated.front(), expected);
+        EXPECT_EQ(dated.back(), open.back());
+    }
+}
+
 TEST(TransferFailureStatus, NamesWhatWentWrong) {
     TTransferOutcome failed;
     failed.error = "Timeout expired";
