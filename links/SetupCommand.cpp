@@ -11,6 +11,7 @@
 #include "data/SysUtil.h"
 
 #include <exception>
+#include <string>
 
 namespace iot {
 namespace {
@@ -43,6 +44,9 @@ std::vector<std::string> ComposeLinkBatches(TScriptId id, std::string_view datab
     // The gate before the name: a name that holds "2=2" cannot take the gate's place.
     if (TakesIntervalCondition(id) && interval) {
         ReplaceInQuerySql(sql, "2=2", IntervalCondition(*interval));
+        // The same interval as a number, for the statement that writes many punches at once.
+        ReplaceInQuerySql(sql, "SET @INTERVAL = NULL",
+                          "SET @Interval = " + std::to_string(*interval));
     }
     // The name goes in once the script is cut, so that no name can cut a batch.
     ReplaceInQuerySql(sql, "1=1", kSelectorBatchPlaceholder);

@@ -141,23 +141,39 @@ TEST_F(TRealServerTest, ClockReaderCodeThatIsNoIntGetsNoRowInsteadOfFailingTheIn
 }
 
 // The comparison is worth something only if it sees a fault: each of these breaks of the rule
-// must change the rows of some log.
+// must change the rows of some log. An interval of 120 seconds sends every insert of many punches
+// through the loop; one of 60, those of whole-minute times through the statement that writes them
+// at once.
 struct TBreak {
     const char* name;
     const char* from;
     const char* to;
+    std::int32_t interval;
 };
 
 const TBreak kBreaks[] = {
-    {"DirectionTurned", "CASE WHEN @Lead > 0 THEN 2", "CASE WHEN @Lead < 0 THEN 2"},
-    {"LastTimeNotKept", "@LastTime < @Time THEN @Time", "@LastTime > @Time THEN @Time"},
-    {"PunchesInReverse", "Known.Moment\r\n", "Known.Moment DESC\r\n"},
+    {"DirectionTurned", "CASE WHEN @Lead > 0 THEN 2", "CASE WHEN @Lead < 0 THEN 2", 120},
+    {"LastTimeNotKept", "@LastTime < @Time THEN @Time", "@LastTime > @Time THEN @Time", 120},
+    {"PunchesInReverse", "ORDER BY Known.Person, Known.xDate, Known.Moment\r\n",
+     "ORDER BY Known.Person, Known.xDate, Known.Moment DESC\r\n", 120},
     {"HeldRowsOfManyNotRead", "ON Rows.Member_Ref = Days.Person",
-     "ON Rows.Member_Ref = -Days.Person"},
-    {"HeldRowsOfOneNotRead", "WHERE Rows.Member_Ref = @Person", "WHERE Rows.Member_Ref = -@Person"},
+     "ON Rows.Member_Ref = -Days.Person", 120},
+    {"HeldRowsOfOneNotRead", "WHERE Rows.Member_Ref = @Person", "WHERE Rows.Member_Ref = -@Person",
+     120},
     {"DayCarriedOverADateChange", "PARTITION BY Known.Person, Known.xDate",
-     "PARTITION BY Known.Person"},
-    {"ExitsNotCounted", "@Lead + CASE WHEN @Lead > 0 THEN -1 ELSE 1 END", "@Lead + 1"},
+     "PARTITION BY Known.Person", 120},
+    {"ExitsNotCounted", "@Lead + CASE WHEN @Lead > 0 THEN -1 ELSE 1 END", "@Lead + 1", 120},
+    {"AtOnceBeyondAMinute", "IF @Interval <= 60", "IF @Interval <= 120", 120},
+    {"AtOnceDirectionTurned", "THEN CASE WHEN HeldLead > 0 THEN 2",
+     "THEN CASE WHEN HeldLead < 0 THEN 2", 60},
+    {"AtOnceNoTurns", "(Nth - ABS(HeldLead)) % 2 = 1", "(Nth - ABS(HeldLead)) % 2 >= 0", 60},
+    {"AtOnceEarlierPunchesNotSeen", "AND Prior.Moment < Later.Moment",
+     "AND Prior.Moment < -Later.Moment", 60},
+    {"AtOnceHeldTimeNotSeen", "THEN SUBSTRING(Days.Held, 2, 5)\r\n", "THEN NULL\r\n", 60},
+    {"AtOnceDayCarriedOverADateChange", "PARTITION BY Person, xDate ORDER BY Moment",
+     "PARTITION BY Person ORDER BY Moment", 60},
+    {"HeldRowsOfManyNotReadAtOnce", "ON Rows.Member_Ref = Days.Person",
+     "ON Rows.Member_Ref = -Days.Person", 60},
 };
 
 void PrintTo(const TBreak& value, std::ostream* os) { *os << value.name; }
@@ -167,17 +183,18 @@ class BrokenRule : public TRealServerTest, public ::testing::WithParamInterface<
 
 TEST_P(BrokenRule, IsSeenAsADifference) {
     const TLink& link = kLinks[0];
-    std::string broken = test::LinkScript(link.script, link.database, 60, SuiteTemplates());
+    const std::int32_t interval = GetParam().interval;
+    std::string broken = test::LinkScript(link.script, link.database, interval, SuiteTemplates());
     const std::size_t at = broken.find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     broken.replace(at, std::string_view(GetParam().from).size(), GetParam().to);
     bool seen = false;
     for (const unsigned seed : {1u, 2u, 3u}) {
-        const auto log = RandomLog(seed * 7919u + 60u);
-        seen =
-            seen || Listed(RowsAfter(link, broken, log)) !=
-                        Listed(RowsAfter(
-                            link, test::ReferenceLinkScript(link.script, link.database, 60), log));
+        const auto log = RandomLog(seed * 7919u + static_cast<unsigned>(interval));
+        seen = seen ||
+               Listed(RowsAfter(link, broken, log)) !=
+                   Listed(RowsAfter(
+                       link, test::ReferenceLinkScript(link.script, link.database, interval), log));
     }
     EXPECT_TRUE(seen);
 }

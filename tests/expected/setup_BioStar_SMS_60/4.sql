@@ -10,7 +10,7 @@ BEGIN
 
     DECLARE @Person int, @Card nvarchar(20), @Device int, @Date varchar(10),
         @Time char(5), @Held varchar(6), @HeldIn int, @HeldOut int, @FirstOfDay bit,
-        @LastTime char(5), @Lead int,
+        @LastTime char(5), @Lead int, @Interval int,
         @nDateTime int, @nUserId nvarchar(20), @nReaderIdn int
 
     -- The attendance table is read once for the insert, with the date as a variable (or, kept
@@ -44,9 +44,8 @@ BEGIN
     ELSE
     BEGIN
         -- Many punches, as a device hands over what it stored: each one, in the order it
-        -- happened, with the active person of its card, is kept aside, and then they come person
-        -- by person and day by day, each day's in that order, with what the table holds of the
-        -- day, for the loop below to carry the day from one punch to the next.
+        -- happened, with the active person of its card, is kept aside, and so is what the table
+        -- holds of each of their days.
         DECLARE @Known TABLE (
             Moment int NOT NULL,
             Person int NOT NULL,
@@ -78,30 +77,103 @@ BEGIN
                   GROUP BY People.MemberCode) AS Persons
                 ON Persons.Code = Punched.CardKey
 
+        DECLARE @Days TABLE (
+            Person int NOT NULL,
+            xDate varchar(10) NOT NULL,
+            Held varchar(6) NULL,
+            [In] int NULL,
+            [Out] int NULL)
+        -- The held time cut to the width of a single punch's variable, as the loop reads it.
+        INSERT INTO @Days (Person, xDate, Held, [In], [Out])
+        SELECT Person, xDate, CONVERT(varchar(6), Held), [In], [Out]
+        FROM (
+                SELECT Days.Person, Days.xDate,
+                    -- What the attendance table holds of the person's day: the last time
+                    -- (behind a "1", so that a null time stays out of the maximum without the
+                    -- warning an aggregate gives for it), the entries and the exits.
+                    Held = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
+                    [In] = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
+                    [Out] = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
+                FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
+                    JOIN Meldane.dbo.tbl_IO AS Rows
+                        ON Rows.Member_Ref = Days.Person
+                            AND Rows.xDate
+                                = CONVERT(varchar(10), CONVERT(varbinary(20), Days.xDate))
+                GROUP BY Days.Person, Days.xDate
+             ) AS Held
+
+        -- The set-up command writes the interval here, and its condition into the gate below.
+        SET @Interval = 60
+        -- Where every time is a whole minute of the day and the interval is at most a minute, a
+        -- punch the gate turns away is never later than the last time, so the last time before
+        -- each punch is the latest of the day's held time and all its earlier punches, and the
+        -- punches of the loop below are written in one statement, in the loop's order. Any other
+        -- insert goes through the loop.
+        IF @Interval <= 60
+            AND NOT EXISTS (
+                SELECT * FROM @Known AS Known
+                WHERE Known.xDate IS NULL OR Known.xTime IS NULL
+                    OR NOT (Known.xTime LIKE '[01][0-9]:[0-5][0-9]' COLLATE Latin1_General_BIN2
+                            OR Known.xTime LIKE '2[0-3]:[0-5][0-9]' COLLATE Latin1_General_BIN2))
+            AND NOT EXISTS (
+                SELECT * FROM @Days AS Days
+                WHERE Days.Held LIKE '1%'
+                    AND NOT (SUBSTRING(Days.Held, 2, 5)
+                                 LIKE '[01][0-9]:[0-5][0-9]' COLLATE Latin1_General_BIN2
+                             OR SUBSTRING(Days.Held, 2, 5)
+                                 LIKE '2[0-3]:[0-5][0-9]' COLLATE Latin1_General_BIN2))
+        BEGIN
+            INSERT INTO Meldane.dbo.tbl_IO
+                (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
+            SELECT Device, Card, Person, xDate, xTime,
+                -- The n-th punch written of the day: as many exits as the entries lead by (or
+                -- entries as they trail by), then entry and exit in turn.
+                CASE WHEN Nth <= ABS(HeldLead) THEN CASE WHEN HeldLead > 0 THEN 2 ELSE 1 END
+                     WHEN (Nth - ABS(HeldLead)) % 2 = 1 THEN 1 ELSE 2 END,
+                GetDate(), 0, 100100
+            FROM (SELECT Device, Card, Person, xDate, xTime, Moment, HeldLead,
+                      ROW_NUMBER() OVER (PARTITION BY Person, xDate ORDER BY Moment) AS Nth
+                  FROM (SELECT Known.Device, Known.Card, Known.Person, Known.xDate, Known.xTime,
+                            Known.Moment,
+                            ISNULL(Days.[In], 0) - ISNULL(Days.[Out], 0) AS HeldLead,
+                            CASE WHEN Days.Held LIKE '1%'
+                                      AND (Earlier.LastTime IS NULL
+                                           OR Earlier.LastTime < SUBSTRING(Days.Held, 2, 5))
+                                 THEN SUBSTRING(Days.Held, 2, 5)
+                                 ELSE Earlier.LastTime END AS LastTime
+                        FROM @Known AS Known
+                            LEFT JOIN @Days AS Days
+                                ON Days.Person = Known.Person AND Days.xDate = Known.xDate
+                            LEFT JOIN (SELECT Later.Moment, MAX(Prior.xTime) AS LastTime
+                                       FROM @Known AS Later
+                                           JOIN @Known AS Prior
+                                               ON Prior.Person = Later.Person
+                                                   AND Prior.xDate = Later.xDate
+                                                   AND Prior.Moment < Later.Moment
+                                       GROUP BY Later.Moment) AS Earlier
+                                ON Earlier.Moment = Known.Moment
+                       ) AS Punch
+                  -- The gate's own condition, with the last time before the punch.
+                  WHERE Punch.LastTime IS NULL
+                      OR DateDiff(ss, Punch.LastTime, Punch.xTime) >= @Interval
+                 ) AS Written
+            ORDER BY Person, xDate, Moment
+            RETURN
+        END
+
+        -- Otherwise they come person by person and day by day, each day's in that order, with
+        -- what the table holds of the day, for the loop to carry the day from punch to punch.
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
-                Held.LastTime, Held.[In], Held.[Out],
+                Days.Held, Days.[In], Days.[Out],
                 -- A punch without a date has no day to read or to add to.
                 CASE WHEN Known.xDate IS NULL
                           OR ROW_NUMBER() OVER (PARTITION BY Known.Person, Known.xDate
                                                 ORDER BY Known.Moment) = 1
                      THEN 1 ELSE 0 END
             FROM @Known AS Known
-                LEFT JOIN (
-                    SELECT Days.Person, Days.xDate,
-                    -- What the attendance table holds of the person's day: the last time
-                    -- (behind a "1", so that a null time stays out of the maximum without the
-                    -- warning an aggregate gives for it), the entries and the exits.
-                    LastTime = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
-                    [In] = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
-                    [Out] = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
-                    FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
-                        JOIN Meldane.dbo.tbl_IO AS Rows
-                            ON Rows.Member_Ref = Days.Person
-                                AND Rows.xDate
-                                    = CONVERT(varchar(10), CONVERT(varbinary(20), Days.xDate))
-                    GROUP BY Days.Person, Days.xDate
-                ) AS Held ON Held.Person = Known.Person AND Held.xDate = Known.xDate
+                LEFT JOIN @Days AS Days
+                    ON Days.Person = Known.Person AND Days.xDate = Known.xDate
             ORDER BY Known.Person, Known.xDate, Known.Moment
         OPEN Punches
     END
