@@ -140,6 +140,27 @@ TEST_F(TRealServerTest, ClockReaderCodeThatIsNoIntGetsNoRowInsteadOfFailingTheIn
     EXPECT_EQ(Listed(rows.rows), "6 7 08:07\n");
 }
 
+// Where the table holds a time of another shape, the last time before a punch need not be the
+// latest of the day's: an insert of such a day goes through the loop, and must.
+TEST_F(TRealServerTest, AHeldTimeOfAnotherShapeSendsManyPunchesThroughTheLoop) {
+    const TLink& link = kLinks[0];
+    // Card 1001 on the day whose held time is " 8:10": before it, a minute before, after it.
+    const std::vector<std::vector<TEvent>> log = {{{0, 5, 8 * 3600 + 5 * 60, 0},
+                                                   {0, 5, 8 * 3600 + 9 * 60, 0},
+                                                   {0, 5, 8 * 3600 + 11 * 60, 0}}};
+    const std::string now = test::LinkScript(link.script, link.database, 60, SuiteTemplates());
+    std::string unguarded = now;
+    const std::string guard = "WHERE Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'";
+    const std::size_t at = unguarded.find(guard);
+    ASSERT_NE(at, std::string::npos);
+    unguarded.replace(at, guard.size(), "WHERE 1 = 0");
+
+    const std::string before =
+        Listed(RowsAfter(link, test::ReferenceLinkScript(link.script, link.database, 60), log));
+    EXPECT_EQ(Listed(RowsAfter(link, now, log)), before);
+    EXPECT_NE(Listed(RowsAfter(link, unguarded, log)), before);
+}
+
 // The comparison is worth something only if it sees a fault: each of these breaks of the rule
 // must change the rows of some log. An interval of 120 seconds sends every insert of many punches
 // through the loop; one of 60, those of whole-minute times through the statement that writes them

@@ -92,6 +92,8 @@ std::string HeldRows(const TTarget& target) {
     row(2, 1, "08:02", 2);
     row(6, 2, "09:30", 1);
     row(7, 2, "08:04", 3);
+    // A time of another shape than a link writes, on a day of its own.
+    row(1, 5, " 8:10", 1);
     return "INSERT INTO " + std::string(target.table) + " (Device, Kart, " + target.person +
            ", xDate, xTime" + (target.hasType ? ", [Type]" : "") +
            ", TransferDate, xDelete, User_Ref) " + values;
