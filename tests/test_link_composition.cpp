@@ -61,6 +61,9 @@ TEST_P(LinkCompositionTest, SendsTheSelectorThenTheScriptBatchesEndingInTheTrigg
     EXPECT_TRUE(create.starts_with(link.create)) << create.substr(0, 80);
     EXPECT_EQ(create.find(kGate) != std::string::npos, link.gated);
     EXPECT_EQ(create.find("2=2"), std::string::npos);
+    // The statement that writes many punches at once takes the same interval.
+    EXPECT_EQ(create.find("SET @Interval = 75\r\n") != std::string::npos, link.gated);
+    EXPECT_EQ(create.find("@Interval = NULL"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
