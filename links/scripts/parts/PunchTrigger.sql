@@ -130,6 +130,7 @@ BEGIN
 
         -- Otherwise they come person by person and day by day, each day's in that order, with
         -- what the table holds of the day, for the loop to carry the day from punch to punch.
+        -- The cursor is local: the trigger's end closes and frees it.
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
                 Days.Held, Days.[In], Days.[Out],
@@ -168,15 +169,12 @@ IF 2=2
             VALUES
                 (@Device, @Card, @Person, @Date, @Time, CASE WHEN @Lead > 0 THEN 2 ELSE 1 END,
                  GetDate(), 0, 100100)
+            -- One punch has no next one to carry the day to.
+            IF @Rows = 1 RETURN
             SELECT @LastTime = CASE WHEN @LastTime IS NULL OR @LastTime < @Time THEN @Time
                                     ELSE @LastTime END,
                 @Lead = @Lead + CASE WHEN @Lead > 0 THEN -1 ELSE 1 END
         END
-        IF @Rows = 1 BREAK
-    END
-    IF @Rows > 1
-    BEGIN
-        CLOSE Punches
-        DEALLOCATE Punches
+        IF @Rows = 1 RETURN
     END
 END

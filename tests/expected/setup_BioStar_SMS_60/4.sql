@@ -25,11 +25,10 @@ BEGIN
         SELECT @Card = @nUserId, @Device = @nReaderIdn,
             @Time = Meldane.dbo.str_GetShortTime(dateadd(ss, @nDateTime, '19700101')),
             @Date = Meldane.dbo.Str_MiladiToShamsiStr(dateadd(ss, @nDateTime, '19700101'))
-        -- A punch that does not fit has no card, and so no person.
-        IF @Card IS NOT NULL
-            SELECT @Person = MIN(People.Member_ID)
-            FROM Meldane.dbo.SMS_Member AS People
-            WHERE People.MemberCode = CAST(@Card AS nvarchar(50)) AND (People.Disable IS NULL OR People.Disable = 0)
+        -- A punch that does not fit has no card, and so no person: a null card meets no code.
+        SELECT @Person = MIN(People.Member_ID)
+        FROM Meldane.dbo.SMS_Member AS People
+        WHERE People.MemberCode = CAST(@Card AS nvarchar(50)) AND (People.Disable IS NULL OR People.Disable = 0)
         IF @Person IS NULL RETURN
         SELECT @FirstOfDay = 1,
                     -- What the attendance table holds of the person's day: the last time
@@ -113,15 +112,15 @@ BEGIN
             AND NOT EXISTS (
                 SELECT * FROM @Known AS Known
                 WHERE Known.xDate IS NULL OR Known.xTime IS NULL
-                    OR NOT (Known.xTime LIKE '[01][0-9]:[0-5][0-9]' COLLATE Latin1_General_BIN2
-                            OR Known.xTime LIKE '2[0-3]:[0-5][0-9]' COLLATE Latin1_General_BIN2))
+                    OR NOT (Known.xTime COLLATE Latin1_General_BIN2 LIKE '[01][0-9]:[0-5][0-9]'
+                            OR Known.xTime COLLATE Latin1_General_BIN2 LIKE '2[0-3]:[0-5][0-9]'))
             AND NOT EXISTS (
                 SELECT * FROM @Days AS Days
-                WHERE Days.Held LIKE '1%'
-                    AND NOT (SUBSTRING(Days.Held, 2, 5)
-                                 LIKE '[01][0-9]:[0-5][0-9]' COLLATE Latin1_General_BIN2
-                             OR SUBSTRING(Days.Held, 2, 5)
-                                 LIKE '2[0-3]:[0-5][0-9]' COLLATE Latin1_General_BIN2))
+                WHERE Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'
+                    AND NOT (SUBSTRING(Days.Held, 2, 5) COLLATE Latin1_General_BIN2
+                                 LIKE '[01][0-9]:[0-5][0-9]'
+                             OR SUBSTRING(Days.Held, 2, 5) COLLATE Latin1_General_BIN2
+                                 LIKE '2[0-3]:[0-5][0-9]'))
         BEGIN
             INSERT INTO Meldane.dbo.tbl_IO
                 (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
@@ -136,7 +135,7 @@ BEGIN
                   FROM (SELECT Known.Device, Known.Card, Known.Person, Known.xDate, Known.xTime,
                             Known.Moment,
                             ISNULL(Days.[In], 0) - ISNULL(Days.[Out], 0) AS HeldLead,
-                            CASE WHEN Days.Held LIKE '1%'
+                            CASE WHEN Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'
                                       AND (Earlier.LastTime IS NULL
                                            OR Earlier.LastTime < SUBSTRING(Days.Held, 2, 5))
                                  THEN SUBSTRING(Days.Held, 2, 5)
@@ -163,6 +162,7 @@ BEGIN
 
         -- Otherwise they come person by person and day by day, each day's in that order, with
         -- what the table holds of the day, for the loop to carry the day from punch to punch.
+        -- The cursor is local: the trigger's end closes and frees it.
         DECLARE Punches CURSOR LOCAL FAST_FORWARD FOR
             SELECT Known.Person, Known.Card, Known.Device, Known.xDate, Known.xTime,
                 Days.Held, Days.[In], Days.[Out],
@@ -201,15 +201,12 @@ IF ((DateDiff(ss,@LastTime,@Time) >= 60) OR (ISNULL(@LastTime,'0')='0') )
             VALUES
                 (@Device, @Card, @Person, @Date, @Time, CASE WHEN @Lead > 0 THEN 2 ELSE 1 END,
                  GetDate(), 0, 100100)
+            -- One punch has no next one to carry the day to.
+            IF @Rows = 1 RETURN
             SELECT @LastTime = CASE WHEN @LastTime IS NULL OR @LastTime < @Time THEN @Time
                                     ELSE @LastTime END,
                 @Lead = @Lead + CASE WHEN @Lead > 0 THEN -1 ELSE 1 END
         END
-        IF @Rows = 1 BREAK
-    END
-    IF @Rows > 1
-    BEGIN
-        CLOSE Punches
-        DEALLOCATE Punches
+        IF @Rows = 1 RETURN
     END
 END
