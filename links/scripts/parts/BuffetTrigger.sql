@@ -1,12 +1,4 @@
-CREATE TRIGGER [dbo].[$(Trigger)] ON [dbo].[$(Table)]
-FOR INSERT
-AS
-BEGIN
-    -- The rows of the device software's insert, taken before any statement here counts its own.
-    DECLARE @Rows int
-    SET @Rows = @@ROWCOUNT
-    SET NOCOUNT ON
-    IF @Rows = 0 RETURN
+:r TriggerStart.sql
 
     -- The buffet records every punch of an active person at once, in the order they happened:
     -- no interval and no entry or exit.

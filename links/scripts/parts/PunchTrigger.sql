@@ -1,12 +1,4 @@
-CREATE TRIGGER [dbo].[$(Trigger)] ON [dbo].[$(Table)]
-FOR INSERT
-AS
-BEGIN
-    -- The rows of the device software's insert, taken before any statement here counts its own.
-    DECLARE @Rows int
-    SET @Rows = @@ROWCOUNT
-    SET NOCOUNT ON
-    IF @Rows = 0 RETURN
+:r TriggerStart.sql
 
     DECLARE @Person int, @Card $(CardType), @Device $(DeviceType), @Date $(DateType),
         @Time $(TimeType), @Held varchar(6), @HeldIn int, @HeldOut int, @FirstOfDay bit,
