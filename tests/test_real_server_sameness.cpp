@@ -195,6 +195,11 @@ const TBreak kBreaks[] = {
      "PARTITION BY Person ORDER BY Moment", 60},
     {"HeldRowsOfManyNotReadAtOnce", "ON Rows.Member_Ref = Days.Person",
      "ON Rows.Member_Ref = -Days.Person", 60},
+    {"EveryMinuteOfTheDayJoined",
+     "\r\n                    AND Minutes.Minute\r\n"
+     "                        = DATEPART(hh, Punched.PunchedAt) * 60 + DATEPART(mi, "
+     "Punched.PunchedAt)",
+     "", 120},
 };
 
 void PrintTo(const TBreak& value, std::ostream* os) { *os << value.name; }

@@ -1,4 +1,5 @@
 :setvar PunchOrder "nDateTime, nReaderIdn"
 :setvar PunchTime nDateTime
-:setvar KnownDate "CONVERT($(DateType), $(Product).dbo.Str_MiladiToShamsiStr(PunchedAt))"
-:setvar KnownTime "CONVERT($(TimeType), $(Product).dbo.str_GetShortTime(PunchedAt))"
+:setvar KnownDate "ISNULL(Minutes.xDate, CONVERT($(DateType), $(Product).dbo.Str_MiladiToShamsiStr(Punched.PunchedAt)))"
+:setvar KnownTime "ISNULL(Minutes.xTime, CONVERT($(TimeType), $(Product).dbo.str_GetShortTime(Punched.PunchedAt)))"
+:setvar KnownTimes PunchMinutes.sql

@@ -2,5 +2,6 @@
 :setvar ReaderText "LTRIM(RTRIM(Clock_BRdrCode))"
 :setvar PunchOrder "xDate, Minutes, Device"
 :setvar PunchTime "xDate, Minutes"
-:setvar KnownDate xDate
-:setvar KnownTime xTime
+:setvar KnownDate Punched.xDate
+:setvar KnownTime Punched.xTime
+:setvar KnownTimes StoredTimes.sql

@@ -1,5 +1,6 @@
 :setvar DeviceText "LTRIM(RTRIM(Device))"
 :setvar PunchOrder "xDate, xTime, Id"
 :setvar PunchTime "xDate, xTime"
-:setvar KnownDate xDate
-:setvar KnownTime xTime
+:setvar KnownDate Punched.xDate
+:setvar KnownTime Punched.xTime
+:setvar KnownTimes StoredTimes.sql

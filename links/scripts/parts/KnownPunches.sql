@@ -2,10 +2,11 @@
         -- happened, with the active person of its card. The card goes in by its bytes, so that
         -- the code column's own collation decides, and meets the persons in one join.
 :setvar PunchSource inserted
-        SELECT Punched.Moment, Persons.Person, Punched.Card, Punched.Device, Punched.xDate,
-            Punched.xTime
+        SELECT Punched.Moment, Persons.Person, Punched.Card, Punched.Device,
+            $(KnownDate) AS xDate,
+            $(KnownTime) AS xTime
         FROM (SELECT ROW_NUMBER() OVER (ORDER BY $(PunchOrder)) AS Moment, Card, Device,
-                     $(KnownDate) AS xDate, $(KnownTime) AS xTime,
+                     PunchedAt, xDate, xTime,
                      CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Card AS nvarchar(50))))
                          AS CardKey
               FROM
@@ -16,3 +17,4 @@
                   WHERE $(PersonActive)
                   GROUP BY People.$(PersonCard)) AS Persons
                 ON Persons.Code = Punched.CardKey
+:r $(KnownTimes)

@@ -2,5 +2,6 @@
 :setvar DevIDText "LTRIM(RTRIM(CONVERT(nvarchar(50), DevID)))"
 :setvar PunchOrder "[DateTime], Device"
 :setvar PunchTime [DateTime]
-:setvar KnownDate "CONVERT($(DateType), $(Product).dbo.Str_MiladiToShamsiStr(PunchedAt))"
-:setvar KnownTime "CONVERT($(TimeType), $(Product).dbo.str_GetShortTime(PunchedAt))"
+:setvar KnownDate "ISNULL(Minutes.xDate, CONVERT($(DateType), $(Product).dbo.Str_MiladiToShamsiStr(Punched.PunchedAt)))"
+:setvar KnownTime "ISNULL(Minutes.xTime, CONVERT($(TimeType), $(Product).dbo.str_GetShortTime(Punched.PunchedAt)))"
+:setvar KnownTimes PunchMinutes.sql

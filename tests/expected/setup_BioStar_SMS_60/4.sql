@@ -56,10 +56,11 @@ BEGIN
         -- Every punch of the insert in one statement, as the link reads one, in the order they
         -- happened, with the active person of its card. The card goes in by its bytes, so that
         -- the code column's own collation decides, and meets the persons in one join.
-        SELECT Punched.Moment, Persons.Person, Punched.Card, Punched.Device, Punched.xDate,
-            Punched.xTime
+        SELECT Punched.Moment, Persons.Person, Punched.Card, Punched.Device,
+            ISNULL(Minutes.xDate, CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(Punched.PunchedAt))) AS xDate,
+            ISNULL(Minutes.xTime, CONVERT(char(5), Meldane.dbo.str_GetShortTime(Punched.PunchedAt))) AS xTime
         FROM (SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn) AS Moment, Card, Device,
-                     CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(PunchedAt)) AS xDate, CONVERT(char(5), Meldane.dbo.str_GetShortTime(PunchedAt)) AS xTime,
+                     PunchedAt, xDate, xTime,
                      CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Card AS nvarchar(50))))
                          AS CardKey
               FROM
@@ -75,6 +76,28 @@ BEGIN
                   WHERE (People.Disable IS NULL OR People.Disable = 0)
                   GROUP BY People.MemberCode) AS Persons
                 ON Persons.Code = Punched.CardKey
+            -- Neither the short time nor the date changes within a minute: each function is
+            -- called once a minute of the insert, with the minute's first punch. A punch without
+            -- a time, or one whose minute gives nothing, is converted alone.
+            LEFT JOIN (SELECT Day, Minute,
+                           CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(MIN(PunchedAt)))
+                               AS xDate,
+                           CONVERT(char(5), Meldane.dbo.str_GetShortTime(MIN(PunchedAt)))
+                               AS xTime
+                       FROM (SELECT PunchedAt, DATEDIFF(dd, 0, PunchedAt) AS Day,
+                                 DATEPART(hh, PunchedAt) * 60 + DATEPART(mi, PunchedAt) AS Minute
+                             FROM
+-- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+(SELECT nDateTime, nReaderIdn, CONVERT(nvarchar(20), nUserId) AS Card,
+        CONVERT(int, nReaderIdn) AS Device, DATEADD(ss, nDateTime, '19700101') AS PunchedAt,
+        CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
+        CONVERT(char(5), NULL) COLLATE DATABASE_DEFAULT AS xTime
+ FROM inserted) AS Punches
+                             WHERE PunchedAt IS NOT NULL) AS Timed
+                       GROUP BY Day, Minute) AS Minutes
+                ON Minutes.Day = DATEDIFF(dd, 0, Punched.PunchedAt)
+                    AND Minutes.Minute
+                        = DATEPART(hh, Punched.PunchedAt) * 60 + DATEPART(mi, Punched.PunchedAt)
 
         DECLARE @Days TABLE (
             Person int NOT NULL,
