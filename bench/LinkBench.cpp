@@ -168,35 +168,39 @@ private:
                       : iot::test::LinkScript(product.link, product.device, 60, FTemplates);
     }
 
-    // Milliseconds a punch costs, over inserts of `perInsert` punches each, for at least a few
-    // seconds; none when a statement failed.
+    // Milliseconds a punch costs, over inserts of `perInsert` punches each, for at least a
+    // second; none when a statement failed. The first insert after a trigger is made compiles
+    // it, which a device pays once, not on every punch: it is not timed.
     std::optional<double> MillisecondsAPunch(const TProduct& product, int perInsert) {
         if (!Do("DELETE FROM " + std::string(product.punchTable) + "\nDELETE FROM " +
                 product.attendance + " WHERE xDate = '2024/03/01'"))
             return std::nullopt;
         int punches = 0;
         int second = 6 * 3600;
-        const auto start = std::chrono::steady_clock::now();
-        double elapsed = 0;
-        while (elapsed < kMinimumSeconds && second < 22 * 3600) {
+        const auto insert = [&] {
             std::string rows;
             for (int i = 0; i < perInsert; ++i, ++second) {
                 rows += (rows.empty() ? "" : " UNION ALL ") +
                         product.punch(1 + (punches + i) * 7 % kPersons, second);
             }
+            punches += perInsert;
             const iot::TExecResult result =
                 FConnection.Execute("INSERT INTO " + std::string(product.punchTable) + " (" +
                                         product.punchColumns + ") " + rows,
                                     0);
-            if (!result.ok) {
-                std::fprintf(stderr, "%s\n", result.error.c_str());
-                return std::nullopt;
-            }
-            punches += perInsert;
+            if (!result.ok) std::fprintf(stderr, "%s\n", result.error.c_str());
+            return result.ok;
+        };
+        if (!insert()) return std::nullopt;
+        const int untimed = punches;
+        const auto start = std::chrono::steady_clock::now();
+        double elapsed = 0;
+        while (elapsed < kMinimumSeconds && second < 22 * 3600) {
+            if (!insert()) return std::nullopt;
             elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        return elapsed * 1000 / punches;
+        return elapsed * 1000 / (punches - untimed);
     }
 
     bool Measure(const TProduct& product, int history, bool indexed, int perInsert) {
