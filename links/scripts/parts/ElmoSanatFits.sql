@@ -2,5 +2,5 @@
             AND RIGHT(REPLICATE(N'0', 50) + $(DeviceOf), 50)
                 <= RIGHT(REPLICATE(N'0', 50) + N'2147483647', 50)
             AND $(CardFits)
-            AND $(StagedTimeOf) COLLATE Latin1_General_BIN2 LIKE '[0-2][0-9]:[0-5][0-9]'
-            AND $(StagedTimeOf) <= '23:59'
+            AND
+:r ShortTimeFits.sql

@@ -2,7 +2,7 @@
         -- or a time not of the form HH:MM would fail the device software's own insert or be cut
         -- short: such a punch gets no attendance row, and the staging table keeps its row.
 :setvar DeviceOf @DeviceText
-:setvar StagedTimeOf @StagedTime
+:setvar ShortTimeOf @StagedTime
         IF
 :r ElmoSanatFits.sql
             SELECT @Card = CONVERT($(CardType), @CardText), @Device = CONVERT(int, @DeviceText),

@@ -1,5 +1,5 @@
 :setvar DeviceOf DeviceText
-:setvar StagedTimeOf StagedTime
+:setvar ShortTimeOf StagedTime
 :setvar CardOf CardText
 :r $(CardPart)
 -- The staging rows carry the Persian date and the short time of each punch.

@@ -135,15 +135,17 @@ BEGIN
             AND NOT EXISTS (
                 SELECT * FROM @Known AS Known
                 WHERE Known.xDate IS NULL OR Known.xTime IS NULL
-                    OR NOT (Known.xTime COLLATE Latin1_General_BIN2 LIKE '[01][0-9]:[0-5][0-9]'
-                            OR Known.xTime COLLATE Latin1_General_BIN2 LIKE '2[0-3]:[0-5][0-9]'))
+                    OR NOT (
+            Known.xTime COLLATE Latin1_General_BIN2 LIKE '[0-2][0-9]:[0-5][0-9]'
+            AND Known.xTime <= '23:59'
+                           ))
             AND NOT EXISTS (
                 SELECT * FROM @Days AS Days
                 WHERE Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'
-                    AND NOT (SUBSTRING(Days.Held, 2, 5) COLLATE Latin1_General_BIN2
-                                 LIKE '[01][0-9]:[0-5][0-9]'
-                             OR SUBSTRING(Days.Held, 2, 5) COLLATE Latin1_General_BIN2
-                                 LIKE '2[0-3]:[0-5][0-9]'))
+                    AND NOT (
+            SUBSTRING(Days.Held, 2, 5) COLLATE Latin1_General_BIN2 LIKE '[0-2][0-9]:[0-5][0-9]'
+            AND SUBSTRING(Days.Held, 2, 5) <= '23:59'
+                            ))
         BEGIN
             INSERT INTO Meldane.dbo.tbl_IO
                 (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
