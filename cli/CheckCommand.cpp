@@ -76,6 +76,7 @@ const TSubCommand kCheckCommand{
     "options change it.\n",
     kOptions,
     RunCheck,
+    true,
 };
 
 }  // namespace iot::cli

@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
+#include "cli/Sites.h"
 #include "cli/SubCommands.h"
 #include "data/ExecutableDir.h"
 #include "data/TextUtil.h"
@@ -30,7 +31,12 @@ std::string ProgramHelp() {
 
 std::vector<TOptionSpec> SpecsOf(const TSubCommand& command) {
     std::vector<TOptionSpec> specs(command.options.begin(), command.options.end());
-    specs.push_back(kSettingsOption);
+    if (command.manySites) {
+        specs.push_back(kManySettingsOption);
+        specs.push_back(kSitesOption);
+    } else {
+        specs.push_back(kSettingsOption);
+    }
     specs.push_back(kHelpOption);
     return specs;
 }
@@ -72,6 +78,8 @@ int RunCommandLine(const std::vector<std::string>& arguments,
     const std::vector<TOptionSpec> specs = SpecsOf(*command);
     std::string error;
     TOptions options = TOptions::Parse(std::span(arguments).subspan(1), specs, error);
+    if (error.empty() && !command->manySites && options.Values(kSettingsOption.name).size() > 1)
+        error = texts::kOneSettingsFile;
     if (!error.empty()) {
         err << "error: " << error << "; see " << texts::kProgram << ' ' << command->name
             << " --help\n";
@@ -81,7 +89,7 @@ int RunCommandLine(const std::vector<std::string>& arguments,
         out << CommandHelp(*command);
         return kExitOk;
     }
-    return command->run({std::move(options), programDirectory, out, err});
+    return RunOnEverySite(*command, {std::move(options), programDirectory, out, err});
 }
 
 int RunFromConsole(int argc, char* argv[]) {

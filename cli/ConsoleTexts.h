@@ -21,6 +21,8 @@ inline constexpr char kSeeHelp[] = "see IOTorvisk --help";
 // Followed by the argument's place, the command's name being 1.
 inline constexpr char kArgumentNotUtf8[] =
     "error: the command line takes UTF-8 text only, and this argument is not:";
+inline constexpr char kOneSettingsFile[] =
+    "this command takes one settings file; links, health, check and upgrade take many";
 inline constexpr char kSettingsMissing[] = "error: the settings file was not found:";
 inline constexpr char kCannotConnect[] = "error: cannot connect to the server:";
 

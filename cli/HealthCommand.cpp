@@ -54,6 +54,7 @@ const TSubCommand kHealthCommand{
     "time limit, and one that runs out says so while the rest is shown.\n",
     kOptions,
     RunHealth,
+    true,
 };
 
 }  // namespace iot::cli

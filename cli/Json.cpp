@@ -53,6 +53,15 @@ void TJsonWriter::Null() {
     FOut << "null";
 }
 
+void TJsonWriter::Raw(std::string_view json) {
+    Separate();
+    const std::string indent(2 * FHasElements.size(), ' ');
+    for (const char c : json) {
+        FOut << c;
+        if (c == '\n') FOut << indent;
+    }
+}
+
 void TJsonWriter::Open(char bracket) {
     Separate();
     FOut << bracket;

@@ -28,6 +28,8 @@ public:
     void Number(std::int64_t value);
     void Bool(bool value);
     void Null();
+    // A value that is a JSON document already, as another writer wrote it; laid out at this depth.
+    void Raw(std::string_view json);
 
     // A member at once: the key and its value.
     template <class T>

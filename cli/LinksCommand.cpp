@@ -101,9 +101,12 @@ const TSubCommand kLinksCommand{
     "links",
     "the link triggers installed in each device database",
     "Lists the link triggers installed in each device database of the window's list: the table,\n"
-    "the product each writes to, enabled or not, created when. Reads the catalogs only.\n",
+    "the product each writes to, enabled or not, created when, whether its text is this\n"
+    "version's (current), an earlier version's (older) or neither (unknown), and the interval of\n"
+    "its gate. Reads the catalogs only.\n",
     kOptions,
     RunLinks,
+    true,
 };
 
 }  // namespace iot::cli

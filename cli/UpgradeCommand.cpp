@@ -67,6 +67,7 @@ const TSubCommand kUpgradeCommand{
     "prints the batches it would send for each older link.\n",
     kOptions,
     RunUpgradeCommand,
+    true,
 };
 
 }  // namespace iot::cli

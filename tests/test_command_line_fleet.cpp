@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ExitCodes.h"
+#include "cli/Sites.h"
 #include "links/LinkMarker.h"
 #include "links/NeedsCheck.h"
 #include "links/ScriptCatalogue.h"
@@ -261,6 +262,144 @@ TEST_F(FleetCommandLineTest, AnOlderLinkIsHeldBackWhereItsSetUpWouldDoMore) {
               std::string::npos)
         << run.err;
     EXPECT_TRUE(OnlyReads(FServer.Batches()));
+}
+
+// A settings file of a server that is not there: a port on loopback where nothing listens any
+// more.
+std::string NobodyListensIni() { return test::TTdsTestServer().SettingsIni(); }
+
+class ManySitesTest : public FleetCommandLineTest {
+protected:
+    void SetUp() override {
+        FleetCommandLineTest::SetUp();
+        AnswerSiteOfEveryText(FServer);
+        FSiteA = FDir.Write("a.ini", FServer.SettingsIni());
+        std::filesystem::create_directory(FDir.Path() / "far");
+        FSiteB = FDir.Write("far/b.ini", NobodyListensIni());
+    }
+
+    std::string Heading(int number, const std::filesystem::path& settings,
+                        const std::string& server) const {
+        return "site " + std::to_string(number) + " (" + server + ", " + settings.string() + ")";
+    }
+    std::string ServerA() const { return "127.0.0.1," + std::to_string(FServer.Port()); }
+    std::string ServerB() const {
+        const std::string ini = FDir.Read("far/b.ini");
+        const std::size_t at = ini.find("Server=") + 7;
+        return ini.substr(at, ini.find('\r', at) - at);
+    }
+
+    std::filesystem::path FSiteA;
+    std::filesystem::path FSiteB;
+};
+
+// Each site in turn under its heading, one that does not answer among them; a line for each at
+// the end, and the worst exit code.
+TEST_F(ManySitesTest, EachSiteRunsInTurnAndTheWorstExitCodeIsTheRuns) {
+    const TRun run = Run({"links", "--settings", FSiteA.string(), "--settings", FSiteB.string()});
+    EXPECT_EQ(run.code, kExitUnreachable);
+    const std::string a = Heading(1, FSiteA, ServerA());
+    const std::string b = Heading(2, FSiteB, ServerB());
+    const std::size_t first = run.out.find("== " + a + "\n");
+    const std::size_t second = run.out.find("== " + b + "\n");
+    const std::size_t summary = run.out.find("summary:\n");
+    ASSERT_NE(first, std::string::npos) << run.out;
+    ASSERT_NE(second, std::string::npos) << run.out;
+    ASSERT_NE(summary, std::string::npos) << run.out;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, summary);
+    // The first site's own output stands under its heading.
+    EXPECT_NE(run.out.substr(first, second - first)
+                  .find("BioStar.dbo.Clock_Insert on dbo.TB_EVENT_LOG, writes to SMS: enabled"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  " + a + ": exit 0, all well\n  " + b + ": exit 2: "),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("site 2: error: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("site 1:"), std::string::npos) << run.err;
+
+    // A problem at one site and none at the other is exit code 1: the buffet, the product its
+    // settings save, has no link.
+    const auto buffet =
+        FDir.Write("buffet.ini", FServer.SettingsIni() + "[IO]\r\nSoftwareType=2\r\n");
+    const TRun problem =
+        Run({"links", "--settings", buffet.string(), "--settings", FSiteA.string()});
+    EXPECT_EQ(problem.code, kExitProblem) << problem.out;
+    EXPECT_NE(problem.out.find(Heading(1, buffet, ServerA()) + ": exit 1: missing: no link"),
+              std::string::npos)
+        << problem.out;
+}
+
+// A sites file lists the settings files, with comments and blank lines, each path taken from the
+// file's own folder; the sites of --settings come first.
+TEST_F(ManySitesTest, ASitesFileListsTheSettingsFilesFromItsOwnFolder) {
+    FDir.Write("far/sites.txt",
+               "\xEF\xBB\xBF# the schools of the north\r\n\r\n  b.ini  \r\n"
+               "#../a.ini\r\n../a.ini\n");
+    const TRun run = Run({"health", "--sites", (FDir.Path() / "far/sites.txt").string(),
+                          "--settings", FSiteA.string()});
+    EXPECT_EQ(run.code, kExitUnreachable);
+    const std::filesystem::path listedA = FDir.Path() / "far" / "../a.ini";
+    EXPECT_NE(run.out.find("== " + Heading(1, FSiteA, ServerA()) + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("== " + Heading(2, FSiteB, ServerB()) + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("== " + Heading(3, listedA, ServerA()) + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("site 4"), std::string::npos) << run.out;
+
+    const struct {
+        const char* text;
+        const char* err;
+    } refused[] = {{nullptr, "error: the sites file cannot be read: "},
+                   {"# nothing yet\r\n\r\n", "error: the sites file lists no settings file: "}};
+    for (const auto& sites : refused) {
+        const std::filesystem::path file = FDir.Path() / "refused.txt";
+        std::filesystem::remove(file);
+        if (sites.text) FDir.Write("refused.txt", sites.text);
+        const TRun bad = Run({"check", "--sites", file.string()});
+        EXPECT_EQ(bad.code, kExitUnreachable);
+        EXPECT_EQ(bad.err, sites.err + file.string() + "\n");
+    }
+    const TRun once = Run({"setup", "--settings", FSiteA.string(), "--settings", FSiteB.string()});
+    EXPECT_EQ(once.code, kExitProblem);
+    EXPECT_NE(once.err.find("this command takes one settings file"), std::string::npos);
+}
+
+// With --json the output is one array, each site's own result in it.
+TEST_F(ManySitesTest, AsJsonEachSitesResultStandsInOneArray) {
+    const TRun run =
+        Run({"upgrade", "--json", "--settings", FSiteA.string(), "--settings", FSiteB.string()});
+    EXPECT_EQ(run.code, kExitUnreachable);
+    EXPECT_EQ(run.err, "");
+    for (const std::string& part :
+         {"[\n  {\n    \"site\": 1,\n    \"settings\": \"" + FSiteA.string() + "\",\n",
+          "    \"server\": \"" + ServerA() +
+              "\",\n    \"exit_code\": 0,\n    \"errors\": [],\n"
+              "    \"result\": {\n      \"command\": \"upgrade\",\n      \"dry_run\": true,",
+          std::string("        \"action\": \"would_upgrade\","),
+          "    \"site\": 2,\n    \"settings\": \"" + FSiteB.string() + "\",\n",
+          std::string("    \"exit_code\": 2,\n    \"errors\": [\n      \"error: "),
+          std::string("    \"result\": null\n  }\n]\n")}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin:\n" << run.out;
+    }
+}
+
+TEST(SitesFile, ListsItsSettingsFiles) {
+    const std::filesystem::path folder = std::filesystem::path("/srv") / "sites";
+    const struct {
+        const char* text;
+        std::vector<std::filesystem::path> listed;
+    } cases[] = {
+        {"", {}},
+        {"# only a comment\n\n   \n", {}},
+        {"a.ini", {folder / "a.ini"}},
+        {"\xEF\xBB\xBF a.ini \r\n\tsub/b.ini\r\n", {folder / "a.ini", folder / "sub/b.ini"}},
+        {"/etc/iot/c.ini\n  # a.ini\n", {"/etc/iot/c.ini"}},
+        {"دبستان/InitPrg.ini\n", {folder / std::filesystem::path(u8"دبستان/InitPrg.ini")}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::ListedSettings(c.text, folder), c.listed) << c.text;
 }
 
 }  // namespace
