@@ -79,6 +79,12 @@ inline constexpr const char kButtonSaveScript[] = "ذخيره اسکريپت ت�
 inline constexpr const char kButtonClose[] = "بستن";
 // %1 is the link's full name, database.schema.trigger.
 inline constexpr const char kConfirmLinkRemoval[] = "ارتباط %1 حذف شود؟";
+// Switching the selected link off or on again; %1 the link's full name.
+inline constexpr const char kButtonDisableLink[] = "غيرفعال کردن";
+inline constexpr const char kButtonEnableLink[] = "فعال کردن";
+inline constexpr const char kConfirmLinkDisable[] =
+    "ارتباط %1 غيرفعال شود؟ تا وقتي دوباره فعال نشود، هيچ کارت زدني از آن ثبت نمي شود.";
+inline constexpr const char kConfirmLinkEnable[] = "ارتباط %1 فعال شود؟";
 inline constexpr const char kSaveScriptTitle[] = "ذخيره اسکريپت تنظيم";
 inline constexpr const char kSqlFiles[] = "اسکريپت SQL (*.sql)";
 // The product tables the links read for every punch, and the program's own index on them.
@@ -92,6 +98,13 @@ inline constexpr const char kAttendanceTableUnreadable[] = "امکان خوان�
 inline constexpr const char kNoAttendanceTables[] = "ارتباطي که جدول تردد بخواند وجود ندارد";
 inline constexpr const char kButtonCreateIndex[] = "ساختن ايندکس";
 inline constexpr const char kButtonDropIndex[] = "حذف ايندکس";
+// While the index is made or dropped, as long as the server takes; its button that cancels it.
+inline constexpr const char kIndexCreating[] =
+    "در حال ساختن ايندکس؛ ثبت ترددها تا پايان آن منتظر مي ماند ...";
+inline constexpr const char kIndexDropping[] = "در حال حذف ايندکس ...";
+inline constexpr const char kIndexCancelling[] =
+    "در حال لغو؛ بانک کار انجام شده را برمي گرداند ...";
+inline constexpr const char kButtonCancelIndex[] = "لغو";
 inline constexpr const char kIndexInScript[] = "ساختن ايندکس در اسکريپت ذخيره شده";
 // %1 the index, %2 the person column, %3 the table's full name, %4 its rows.
 inline constexpr const char kConfirmIndexCreation[] =
@@ -113,6 +126,18 @@ inline constexpr const char kNotAnInteger[] = "«%1» يک عدد صحيح مع�
 // marks around it (a path's leading "/" would otherwise go to its end).
 inline constexpr const char kSettingsFileMissing[] =
     "فايل تنظيمات در اين مسير پيدا نشد:\n\u200E%1\u200E";
+// Start-up with a settings file that does not say how to connect; %1 the file, %2 its Type.
+inline constexpr const char kSettingsNoDataBase[] =
+    "فايل تنظيمات بخش [DataBase] ندارد و نام سرور بانک در آن نيامده است:\n\u200E%1\u200E";
+inline constexpr const char kSettingsNoServer[] =
+    "در بخش [DataBase] فايل تنظيمات نام سرور (Server) نيامده است:\n\u200E%1\u200E";
+inline constexpr const char kSettingsUnknownType[] =
+    "نوع ورود به بانک (Type) در فايل تنظيمات معتبر نيست: \u200E%2\u200E\n"
+    "براي ورود ويندوز WIN و براي ورود SQL مقدار SQL را بنويسيد:\n\u200E%1\u200E";
+// The status area at start, once the connection is open; %1 the server.
+inline constexpr const char kConnectedTo[] = "ارتباط با سرور \u200E%1\u200E برقرار است";
+// A window's title with the server its connection reaches; %1 the title, %2 the server.
+inline constexpr const char kOnServer[] = "%1 - سرور \u200E%2\u200E";
 
 // A command that the program did not foresee failing; what was thrown follows on the next line.
 inline constexpr const char kUnforeseenError[] = "خطاي پيش بيني نشده:";
@@ -158,6 +183,14 @@ inline constexpr char kTryFailed[] = "تردد آزمايشي انجام نشد 
 inline constexpr char kTryTimedOut[] = "زمان تردد آزمايشي تمام شد و چيزي از آن باقي نماند";
 inline constexpr char kTryConnectionLost[] =
     "ارتباط با بانک قطع شد؛ بانک تردد آزمايشي را برمي گرداند";
+// The picture of a link's days: %1 the number of days, %2 the link.
+inline constexpr char kDaysChartTitle[] = "ترددهاي %1 روز گذشته: %2";
+inline constexpr char kDaysMatched[] = "تردد با فرد";
+inline constexpr char kDaysUnmatched[] = "تردد بدون فرد";
+inline constexpr char kDaysWritten[] = "ثبت شده";
+inline constexpr char kDayWithoutPunch[] = "روز بدون تردد";
+// A day's tip under its date: %1 its punches, %2 those of no active person, %3 the rows written.
+inline constexpr char kDayTip[] = "ترددها: %1\nبدون فرد فعال: %2\nثبت شده: %3";
 // Below the results: the test punch was taken back.
 inline constexpr char kTryTakenBack[] = "تردد آزمايشي برگردانده شد.";
 

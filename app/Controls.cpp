@@ -1,5 +1,9 @@
 #include "app/Controls.h"
 
+#include "app/Captions.h"
+#include "data/ConnectFailure.h"
+#include "data/OdbcConnectionString.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -83,8 +87,12 @@ QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QR
 }
 
 QString ShownAsLines(const std::string& text) {
-    QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
-    for (QString& line : lines) line = QChar(0x2068) + line + QChar(0x2069);
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(text).split(QStringLiteral("\r\n"))) {
+        // The parts of a failed connection's one line read best a line each.
+        for (const std::string& part : PartsOfLine(line.toStdString()))
+            lines << QChar(0x2068) + QString::fromStdString(part) + QChar(0x2069);
+    }
     return lines.join(QChar('\n'));
 }
 
@@ -95,6 +103,17 @@ void WidenToFitCaptions(QWidget* widget) {
     geometry.setLeft(geometry.right() + 1 - needed);
     if (geometry.left() < 0) geometry.moveLeft(0);
     widget->setGeometry(geometry);
+}
+
+QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(FromUtf8(text));
+    label->setWordWrap(true);
+    // Right-aligned whatever the text: a lone "." or an English server message included.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
 }
 
 TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -108,5 +127,11 @@ void SetTextColor(QWidget* widget, QColor color) {
 }
 
 QColor TextColor(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+
+QString WithServer(const char* caption, const TConnection& connection) {
+    const std::string server = PlaceOf(connection.ConnectionString()).server;
+    if (server.empty()) return FromUtf8(caption);
+    return FromUtf8(texts::kOnServer).arg(FromUtf8(caption), QString::fromStdString(server));
+}
 
 }  // namespace iot::app

@@ -15,7 +15,8 @@ namespace iot::app {
 namespace {
 
 constexpr int kClientWidth = 720;
-constexpr int kClientHeight = 440;
+constexpr int kClientHeight = 640;
+constexpr int kChartHeight = 200;
 constexpr int kLinkRole = Qt::UserRole;
 constexpr int kReadSeconds = 15;
 
@@ -105,7 +106,7 @@ TFrmHealth::TFrmHealth(QStringList databases, std::vector<TInstalledLink> listed
       FConnection(connection) {
     for (const QString& database : databases) FDatabases.push_back(database.toStdString());
     setObjectName(QStringLiteral("FrmHealth"));
-    setWindowTitle(FromUtf8(texts::kFrmHealthCaption));
+    setWindowTitle(WithServer(texts::kFrmHealthCaption, FConnection));
     setLayoutDirection(Qt::RightToLeft);
     setFont(FormFont());
     setFixedSize(kClientWidth, kClientHeight);
@@ -123,6 +124,9 @@ void TFrmHealth::CreateControls() {
     tvHealth->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvHealth->header()->setStretchLastSection(true);
     layout->addWidget(tvHealth, 1);
+    ChartDays = Named(new TDaysChart(this), "ChartDays");
+    ChartDays->setFixedHeight(kChartHeight);
+    layout->addWidget(ChartDays);
 
     auto* tryRow = new QHBoxLayout;
     tryRow->addWidget(new QLabel(FromUtf8(texts::kLabelCard), this));
@@ -159,6 +163,9 @@ void TFrmHealth::CreateControls() {
     connect(BitBtnRefresh, &QPushButton::clicked, this,
             Guarded(this, &TFrmHealth::Refresh, &TFrmHealth::ShowStatus));
     connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(tvHealth, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (const TLinkHealth* health = HealthOf(item)) ShowDays(*health);
+    });
 }
 
 void TFrmHealth::Refresh() {
@@ -169,9 +176,19 @@ void TFrmHealth::Refresh() {
         const TWaitCursor waiting;
         return ReadHealth(FDatabases, FTemplates, FConnection, options);
     }();
+    const std::optional<TInstalledLink> chosen =
+        SelectedLink() ? std::optional(*SelectedLink()) : std::nullopt;
     tvHealth->clear();
-    FLinks.clear();
+    FHealth.clear();
+    ChartDays->SetMessage({}, {});
     for (const TLinkHealth& health : report.links) AddLink(health);
+    // The link chosen before stays chosen; the picture shows it, or else the first link.
+    for (int index = 0; index < tvHealth->topLevelItemCount(); ++index) {
+        const TLinkHealth* health = HealthOf(tvHealth->topLevelItem(index));
+        if (health && chosen && SameLink(health->link, *chosen))
+            tvHealth->setCurrentItem(tvHealth->topLevelItem(index));
+    }
+    if (!tvHealth->currentItem() && !FHealth.empty()) ShowDays(FHealth.front());
     // What is listed now is what a later refresh finds gone, unless it is gone already.
     for (const TLinkHealth& health : report.links) {
         const bool known = std::any_of(FListedBefore.begin(), FListedBefore.end(),
@@ -202,8 +219,8 @@ void TFrmHealth::AddUnreadable(const TUnreadableDatabase& database) {
 void TFrmHealth::AddLink(const TLinkHealth& health) {
     auto* item = new QTreeWidgetItem(
         tvHealth, {FromStd(FullName(health.link)), FromUtf8(StateText(health.state))});
-    item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
-    FLinks.push_back(health.link);
+    item->setData(0, kLinkRole, static_cast<int>(FHealth.size()));
+    FHealth.push_back(health);
     if (health.state != TLinkState::kEnabled) item->setForeground(1, kRed);
     if (health.state == TLinkState::kGone) return;
     if (!health.known) {
@@ -232,11 +249,36 @@ void TFrmHealth::AddLink(const TLinkHealth& health) {
     }
 }
 
+// The link of a link's item or of an unmatched card's under it.
+const TLinkHealth* TFrmHealth::HealthOf(const QTreeWidgetItem* item) const {
+    if (item && item->parent()) item = item->parent();
+    const QVariant index = item ? item->data(0, kLinkRole) : QVariant();
+    return index.isValid() ? &FHealth.at(index.toInt()) : nullptr;
+}
+
 const TInstalledLink* TFrmHealth::SelectedLink() const {
     const QList<QTreeWidgetItem*> selected = tvHealth->selectedItems();
-    if (selected.size() != 1) return nullptr;
-    const QVariant index = selected.front()->data(0, kLinkRole);
-    return index.isValid() ? &FLinks.at(index.toInt()) : nullptr;
+    if (selected.size() != 1 || selected.front()->parent()) return nullptr;
+    const TLinkHealth* health = HealthOf(selected.front());
+    return health ? &health->link : nullptr;
+}
+
+void TFrmHealth::ShowDays(const TLinkHealth& health) {
+    const THealthRead<std::vector<THealthDay>>& days = health.days;
+    const QString title = FromUtf8(texts::kDaysChartTitle)
+                              .arg(kHealthDaySpan)
+                              .arg(LeftToRight(FromStd(FullName(health.link))));
+    if (health.state == TLinkState::kGone) {
+        ChartDays->SetMessage(title, FromUtf8(texts::kLinkGone));
+    } else if (!health.known) {
+        ChartDays->SetMessage(title, FromUtf8(texts::kLinkNotRead));
+    } else if (!days.answer) {
+        ChartDays->SetMessage(
+            title, FromUtf8(days.failure.timedOut ? texts::kReadTimedOut : texts::kReadFailed),
+            FromStd(days.failure.message));
+    } else {
+        ChartDays->SetDays(title, *days.answer);
+    }
 }
 
 void TFrmHealth::BitBtnTryCardClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "app/DaysChart.h"
 #include "data/Connection.h"
 #include "links/Health.h"
 #include "links/InstalledLinks.h"
@@ -31,6 +32,7 @@ public:
                const TScriptTemplates& templates, TConnection& connection, QWidget* parent);
 
     QTreeWidget* tvHealth;
+    TDaysChart* ChartDays;  // the days of the link chosen in tvHealth, the first one at first
     QLineEdit* EdtCard;
     QPushButton* BitBtnTryCard;
     QPushButton* BitBtnRefresh;
@@ -46,12 +48,14 @@ private:
     void CreateControls();
     void AddLink(const TLinkHealth& health);
     void AddUnreadable(const TUnreadableDatabase& database);
+    const TLinkHealth* HealthOf(const QTreeWidgetItem* item) const;
     const TInstalledLink* SelectedLink() const;
+    void ShowDays(const TLinkHealth& health);
     void ShowStatus(const TStatus& status);
 
     std::vector<std::string> FDatabases;
     std::vector<TInstalledLink> FListedBefore;
-    std::vector<TInstalledLink> FLinks;  // the items hold their index here
+    std::vector<TLinkHealth> FHealth;  // the links' items hold their index here
     const TScriptTemplates& FTemplates;
     TConnection& FConnection;
 };

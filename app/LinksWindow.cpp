@@ -24,7 +24,7 @@ namespace iot::app {
 
 namespace {
 
-constexpr int kClientWidth = 820;  // room for every column beside a scroll bar, in every style
+constexpr int kClientWidth = 880;  // room for every column beside a scroll bar, in every style
 constexpr int kClientHeight = 540;
 constexpr int kLinkRole = Qt::UserRole;
 constexpr int kColumnRoom = 18;  // pixels between the widest text of a column and the next one
@@ -61,7 +61,7 @@ TFrmLinks::TFrmLinks(TLinksWindowInput input, const TScriptTemplates& templates,
       FTemplates(templates),
       FRunner(runner) {
     setObjectName(QStringLiteral("FrmLinks"));
-    setWindowTitle(FromUtf8(texts::kFrmLinksCaption));
+    setWindowTitle(WithServer(texts::kFrmLinksCaption, FRunner.Connection()));
     setLayoutDirection(Qt::RightToLeft);
     setFont(FormFont());
     setFixedSize(kClientWidth, kClientHeight);
@@ -82,13 +82,13 @@ void TFrmLinks::CreateControls() {
     tvLinks->header()->setSectionResizeMode(QHeaderView::Interactive);
     tvLinks->header()->setStretchLastSection(true);
     tvLinks->header()->setDefaultAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    connect(tvLinks, &QTreeWidget::itemSelectionChanged, this,
-            [this] { BitBtnRemove->setEnabled(SelectedLink() != nullptr); });
+    connect(tvLinks, &QTreeWidget::itemSelectionChanged, this, &TFrmLinks::SelectionChanged);
     layout->addWidget(tvLinks, 1);
 
     GroupBoxIndexes = new TProductIndexPanel(FTemplates, FRunner.Connection(), this);
     GroupBoxIndexes->setFixedHeight(150);
     connect(GroupBoxIndexes, &TProductIndexPanel::Reported, this, &TFrmLinks::ShowStatus);
+    connect(GroupBoxIndexes, &TProductIndexPanel::BusyChanged, this, &TFrmLinks::IndexBusy);
     layout->addWidget(GroupBoxIndexes);
 
     const TStatusArea status = StatusArea(48, this);
@@ -99,6 +99,9 @@ void TFrmLinks::CreateControls() {
     auto* buttons = new QHBoxLayout;
     BitBtnRemove = Named(CommandButton(texts::kButtonRemoveLink, QStyle::SP_TrashIcon, {}, this),
                          "BitBtnRemove");
+    BitBtnSwitch =
+        Named(CommandButton(texts::kButtonDisableLink, QStyle::SP_MediaPause, {}, this),
+              "BitBtnSwitch");
     BitBtnSave =
         Named(CommandButton(texts::kButtonSaveScript, QStyle::SP_DialogSaveButton, {}, this),
               "BitBtnSave");
@@ -110,11 +113,12 @@ void TFrmLinks::CreateControls() {
     BitBtnUpgrade = Named(CommandButton(texts::kButtonUpgrade, QStyle::SP_BrowserReload, {}, this),
                           "BitBtnUpgrade");
     for (QPushButton* button :
-         {BitBtnRemove, BitBtnSave, BitBtnHealth, BitBtnUpgrade, BitBtnClose}) {
+         {BitBtnRemove, BitBtnSwitch, BitBtnSave, BitBtnHealth, BitBtnUpgrade, BitBtnClose}) {
         button->setMinimumSize(120, 36);
         button->setAutoDefault(false);
     }
     buttons->addWidget(BitBtnRemove);
+    buttons->addWidget(BitBtnSwitch);
     buttons->addWidget(BitBtnSave);
     buttons->addWidget(BitBtnHealth);
     buttons->addWidget(BitBtnUpgrade);
@@ -123,6 +127,8 @@ void TFrmLinks::CreateControls() {
     layout->addLayout(buttons);
     connect(BitBtnRemove, &QPushButton::clicked, this,
             Guarded(this, &TFrmLinks::BitBtnRemoveClick, &TFrmLinks::ShowStatus));
+    connect(BitBtnSwitch, &QPushButton::clicked, this,
+            Guarded(this, &TFrmLinks::BitBtnSwitchClick, &TFrmLinks::ShowStatus));
     connect(BitBtnSave, &QPushButton::clicked, this,
             Guarded(this, &TFrmLinks::BitBtnSaveClick, &TFrmLinks::ShowStatus));
     connect(BitBtnHealth, &QPushButton::clicked, this,
@@ -142,7 +148,7 @@ void TFrmLinks::Refresh() {
     for (const TDatabaseLinks& listed : listing) AddDatabase(listed);
     tvLinks->expandAll();
     SizeColumns();
-    BitBtnRemove->setEnabled(false);
+    SelectionChanged();
     BitBtnUpgrade->setEnabled(std::any_of(FLinks.begin(), FLinks.end(), [](const auto& link) {
         return link.identity.text == TLinkText::kOlder;
     }));
@@ -204,16 +210,40 @@ const TInstalledLink* TFrmLinks::SelectedLink() const {
     return index.isValid() ? &FLinks.at(index.toInt()) : nullptr;
 }
 
-void TFrmLinks::BitBtnRemoveClick() {
+void TFrmLinks::SelectionChanged() {
+    const TInstalledLink* selected = SelectedLink();
+    BitBtnRemove->setEnabled(selected != nullptr);
+    BitBtnSwitch->setEnabled(selected != nullptr);
+    const bool off = selected && !selected->enabled;
+    BitBtnSwitch->setText(FromUtf8(off ? texts::kButtonEnableLink : texts::kButtonDisableLink));
+    BitBtnSwitch->setIcon(
+        style()->standardIcon(off ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
+}
+
+void TFrmLinks::ChangeSelected(TLinkChange change, const char* question) {
     const TInstalledLink* selected = SelectedLink();
     if (!selected) return;
     const TInstalledLink link = *selected;
-    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmLinkRemoval).arg(FromStd(FullName(link))),
-                      mbOK | mbCancel, TMsgDlgType::mtWarning) == mrCancel) {
+    if (RtlMessageDlg(QString(), FromUtf8(question).arg(FromStd(FullName(link))), mbOK | mbCancel,
+                      TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
-    ShowStatus(RemoveInstalledLink(link, FTemplates, FRunner));
+    ShowStatus(ChangeInstalledLink(link, change, FTemplates, FRunner));
     Refresh();
+}
+
+void TFrmLinks::BitBtnRemoveClick() {
+    ChangeSelected(TLinkChange::kRemove, texts::kConfirmLinkRemoval);
+}
+
+void TFrmLinks::BitBtnSwitchClick() {
+    const TInstalledLink* selected = SelectedLink();
+    if (!selected) return;
+    if (selected->enabled) {
+        ChangeSelected(TLinkChange::kDisable, texts::kConfirmLinkDisable);
+    } else {
+        ChangeSelected(TLinkChange::kEnable, texts::kConfirmLinkEnable);
+    }
 }
 
 // Every older link shown, in the database and with the interval it has, after a confirmation that
@@ -280,6 +310,24 @@ bool TFrmLinks::SaveScript(const QString& path, const std::string& text) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     const qint64 size = static_cast<qint64>(text.size());
     return file.write(text.data(), size) == size && file.commit();
+}
+
+// While the index changes, nothing else of the window may use the connection; a close asked
+// for meanwhile cancels the change and waits for its end.
+void TFrmLinks::IndexBusy(bool busy) {
+    tvLinks->setEnabled(!busy);
+    BitBtnHealth->setEnabled(!busy);
+    BitBtnRemove->setEnabled(!busy && SelectedLink() != nullptr);
+    if (!busy && FCloseWhenIdle) QDialog::done(*FCloseWhenIdle);
+}
+
+void TFrmLinks::done(int result) {
+    if (!GroupBoxIndexes->Busy()) {
+        QDialog::done(result);
+        return;
+    }
+    FCloseWhenIdle = result;
+    GroupBoxIndexes->CancelChange();
 }
 
 void TFrmLinks::ShowStatus(const TStatus& status) {

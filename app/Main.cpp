@@ -5,15 +5,14 @@
 #include "app/Guarded.h"
 #include "app/RtlMessageDlg.h"
 #include "data/IntegerText.h"
-#include "data/ShamsiDate.h"
+#include "data/OdbcConnectionString.h"
+#include "data/SettingsProblem.h"
 #include "data/SysUtil.h"
-#include "data/Texts.h"
 #include "links/CommandTexts.h"
 #include "links/DeviceDatabases.h"
 #include "links/IoSettings.h"
 #include "links/RemovalCommand.h"
 #include "links/SetupCommand.h"
-#include "links/TransferCommand.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -30,21 +29,28 @@ namespace {
 
 constexpr int kClientWidth = 426;
 constexpr int kClientHeight = 522;
-constexpr int kTickerPeriodMs = 1000;
-constexpr int kTicksPerRound = 5;
-constexpr QStyle::StandardPixmap kTransferGlyph = QStyle::SP_ArrowForward;
-// The transfer's bar counts in thousandths: a log may hold more events than the bar's int range.
-constexpr int kBarSteps = 1000;
 
-QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(FromUtf8(text));
-    label->setWordWrap(true);
-    // Right-aligned whatever the text: a lone "." or an English server message included.
-    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
-    label->setGeometry(geometry);
-    return label;
+constexpr char kDataBaseSection[] = "DataBase";
+
+// What the user must mend in the settings file, and where it is.
+QString SettingsProblemText(TSettingsProblem problem, const TSettingsFile& settings) {
+    const QString path =
+        QDir::toNativeSeparators(QString::fromStdU16String(settings.Path().u16string()));
+    switch (problem) {
+        case TSettingsProblem::kNone:
+        case TSettingsProblem::kFileMissing:
+            break;
+        case TSettingsProblem::kNoSection:
+            return FromUtf8(texts::kSettingsNoDataBase).arg(path);
+        case TSettingsProblem::kNoServer:
+            return FromUtf8(texts::kSettingsNoServer).arg(path);
+        case TSettingsProblem::kUnknownType:
+            return FromUtf8(texts::kSettingsUnknownType)
+                .arg(path,
+                     QString::fromStdString(settings.ReadString(kDataBaseSection, "Type", "")));
+    }
+    // Nothing to connect with: the user needs to know which file to put where.
+    return FromUtf8(texts::kSettingsFileMissing).arg(path);
 }
 
 }  // namespace
@@ -62,7 +68,8 @@ TFrmMain::TFrmMain(const std::filesystem::path& settingsDirectory, QWidget* pare
     FormCreate();
 }
 
-TFrmMain::~TFrmMain() = default;
+// Whoever ends the window, its own windows and its workers end before its connection goes.
+TFrmMain::~TFrmMain() { FormClose(); }
 
 void TFrmMain::showEvent(QShowEvent* event) {
     if (!FCentred) CentreOnScreen();
@@ -86,12 +93,8 @@ void TFrmMain::CreateControls() {
     CreateLinkGroup();
     CreateStatusPanel();
     CreateTransferPage();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+    for (QWidget* control : std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn4})
         WidenToFitCaptions(control);
-    Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(kTickerPeriodMs);
-    connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
 }
 
 void TFrmMain::CreateLinkGroup() {
@@ -165,46 +168,30 @@ void TFrmMain::CreateStatusPanel() {
 void TFrmMain::CreateTransferPage() {
     PageControl2 = Named(new QTabWidget(this), "PageControl2");
     PageControl2->setGeometry(18, 334, 393, 152);
-    TabSheet2 = Named(new QWidget, "TabSheet2");
-    PageControl2->addTab(TabSheet2, FromUtf8(texts::kTabSheet2));
-
-    Label4 = Named(WrappingLabel(texts::kLabel4, QRect(-1, 29, 375, 31), TabSheet2), "Label4");
-    lbSuprema_Transfer_Msg =
-        Named(new TLabel(QStringLiteral("."), 369, 61, TabSheet2), "lbSuprema_Transfer_Msg");
-    SetTextColor(lbSuprema_Transfer_Msg, kRed);
-    // Above the page's text, where the page is free across its width; the label keeps the counts.
-    ProgressBar1 = Named(new QProgressBar(TabSheet2), "ProgressBar1");
-    ProgressBar1->setGeometry(2, 6, 369, 17);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-
-    BitBtn3 =
-        Named(CommandButton(texts::kBitBtn3, kTransferGlyph, QRect(238, 85, 133, 36), TabSheet2),
-              "BitBtn3");
-    connect(BitBtn3, &QPushButton::clicked, this,
-            Guarded(this, &TFrmMain::BitBtn3Click, &TFrmMain::ShowStatus));
-    // Between the two buttons, the hint in the box saying what it takes.
-    EdtFirstDate = Named(new QLineEdit(TabSheet2), "EdtFirstDate");
-    EdtFirstDate->setGeometry(137, 91, 95, 24);
-    EdtFirstDate->setPlaceholderText(FromUtf8(texts::kEdtFirstDateHint));
-    EdtFirstDate->setToolTip(FromUtf8(texts::kEdtFirstDateTip));
-    EdtFirstDate->setAlignment(Qt::AlignCenter);
-    BitBtn2 = Named(
-        CommandButton(texts::kBitBtn2, QStyle::SP_TrashIcon, QRect(2, 84, 129, 36), TabSheet2),
-        "BitBtn2");
+    // In the window from the start, so that its buttons fit their captions in the window's font.
+    FTransferPage = new TTransferPage(
+        FScriptTemplates, [this] { return CurrentChoice(); }, PageControl2);
+    PageControl2->addTab(FTransferPage, FromUtf8(texts::kTabSheet2));
+    connect(FTransferPage, &TTransferPage::Running, this, [this](bool running) {
+        for (QPushButton* button : {BitBtn1, BitBtn4}) button->setEnabled(!running);
+    });
+    connect(FTransferPage, &TTransferPage::Failed, this, &TFrmMain::ShowStatus);
+    TabSheet2 = FTransferPage;
+    Label4 = FTransferPage->Label4;
+    lbSuprema_Transfer_Msg = FTransferPage->lbSuprema_Transfer_Msg;
+    ProgressBar1 = FTransferPage->ProgressBar1;
+    EdtFirstDate = FTransferPage->EdtFirstDate;
+    BitBtn3 = FTransferPage->BitBtn3;
+    BitBtn2 = FTransferPage->BitBtn2;
+    Timer1 = FTransferPage->Timer1;
     connect(BitBtn2, &QPushButton::clicked, this,
             Guarded(this, &TFrmMain::BitBtn2Click, &TFrmMain::ShowStatus));
 }
 
 void TFrmMain::FormCreate() {
-    Timer1->stop();
     FDM = std::make_unique<TDMMain>();
     FRunner = std::make_unique<TBatchRunner>(FDM->IODB);
-    FTransfer = std::make_unique<TTransferWorker>(FDM->IODB);
-    connect(FTransfer.get(), &TTransferWorker::Progressed, this, &TFrmMain::ShowTransferProgress,
-            Qt::QueuedConnection);
-    connect(FTransfer.get(), &TTransferWorker::Finished, this,
-            Guarded(this, &TFrmMain::ShowTransferEnd, &TFrmMain::ShowStatus), Qt::QueuedConnection);
+    FTransferPage->Open(FDM->IODB);
     PageControl2->setCurrentIndex(0);
     // The window opens whatever the settings and the server do; the status area says what failed.
     Guarded(this, &TFrmMain::ReadSettingsAndConnect, &TFrmMain::ShowStatus)();
@@ -220,25 +207,30 @@ void TFrmMain::ReadSettingsAndConnect() {
         if (const auto index = ParseInteger(target)) cbTorvisk->SetItemIndex(*index);
     }
 
-    if (ConnectFromIni(FDM->IODB, "DataBase", FSettings)) {
+    // Settings that do not say how to connect are not tried: a file that holds only the [IO]
+    // that the set-up saved is no server that cannot be reached.
+    const TSettingsProblem problem = SettingsProblemOf(FSettings, kDataBaseSection);
+    std::string failure;
+    if (problem == TSettingsProblem::kNone &&
+        ConnectFromIni(FDM->IODB, kDataBaseSection, FSettings, &failure)) {
         cbIO->setCurrentIndex(0);
         cbService->SetItemIndex(0);
-    } else if (!FSettings.Exists()) {
-        // Nothing to connect with: the user needs to know which file to put where.
-        const QString path = QString::fromStdU16String(FSettings.Path().u16string());
-        RtlMessageDlg(QString(),
-                      FromUtf8(texts::kSettingsFileMissing).arg(QDir::toNativeSeparators(path)),
-                      mbOK, TMsgDlgType::mtError);
-    } else {
-        // The window still opens: every command reports its own failure.
-        RtlMessageDlg(QString(), FromUtf8(texts::kCannotConnect), mbOK, TMsgDlgType::mtError);
+        ShowStatus(
+            {true, FromUtf8(texts::kConnectedTo)
+                       .arg(QString::fromStdString(PlaceOf(FDM->IODB.ConnectionString()).server))
+                       .toStdString()});
+        return;
     }
+    // The window still opens: every command reports its own failure.
+    RtlMessageDlg(QString(),
+                  problem == TSettingsProblem::kNone ? ShownAsLines(failure)
+                                                     : SettingsProblemText(problem, FSettings),
+                  mbOK, TMsgDlgType::mtError);
 }
 
 void TFrmMain::FormClose() {
-    Timer1->stop();
     delete FFrmLinks;
-    FTransfer.reset();  // cancels a running transfer and waits a few seconds for it
+    FTransferPage->Close();  // cancels a running transfer and waits a few seconds for it
     FRunner.reset();
     FDM.reset();
 }
@@ -298,108 +290,6 @@ void TFrmMain::ShowStatus(const TStatus& status) {
     lbMessage->repaint();
 }
 
-void TFrmMain::BitBtn3Click() {
-    if (FTransferRunning) {
-        AskToStopTransfer();
-        return;
-    }
-    FTickCount = 0;
-    const std::optional<TScriptId> script =
-        TransferScriptFor(cbTorvisk->ItemIndex(), cbService->ItemIndex());
-    if (!script) return;
-    const QString firstDateText = EdtFirstDate->text().trimmed();
-    const std::optional<TShamsiDate> firstDate = ParseShamsiDate(firstDateText.toStdString());
-    if (!firstDateText.isEmpty() && !firstDate) {
-        SetTextColor(lbSuprema_Transfer_Msg, kRed);
-        lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kFirstDateInvalid));
-        lbSuprema_Transfer_Msg->repaint();
-        return;
-    }
-
-    FTransferRunning = true;
-    Timer1->start();
-    SetTextColor(lbSuprema_Transfer_Msg, kBlack);
-    FProgressText.clear();
-    lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWaitDots));
-    lbSuprema_Transfer_Msg->repaint();
-    ProgressBar1->setRange(0, 0);  // busy until the plan is known
-    ProgressBar1->show();
-    // While it runs, the transfer button is the one that stops it.
-    SetCommandsEnabled(false);
-    ShowTransferButton(true);
-    BitBtn3->setEnabled(true);
-    FTransfer->Start([this, id = *script, database = cbIO->currentText().toStdString(),
-                      firstDate](const TTransferObserver& observer) {
-        return RunCheckedTransfer(id, database, FScriptTemplates, FDM->IODB, observer, firstDate);
-    });
-}
-
-void TFrmMain::AskToStopTransfer() {
-    // OK and Cancel: the set the dialog shows as "بلي" and "خير".
-    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmStopTransfer), mbOK | mbCancel,
-                      TMsgDlgType::mtConfirmation) != mrOk) {
-        return;
-    }
-    if (!FTransferRunning) return;  // it ended while the question was open
-    FTransfer->RequestStop();
-    BitBtn3->setEnabled(false);
-}
-
-// The progress stands first, so that the ticker's dots grow away from it.
-QString TFrmMain::ProgressPrefix() const {
-    return FProgressText.isEmpty() ? QString() : FProgressText + QStringLiteral("  ");
-}
-
-void TFrmMain::ShowTransferProgress(qint64 doneEvents, qint64 totalEvents) {
-    if (!FTransferRunning) return;
-    const QString ticker = lbSuprema_Transfer_Msg->text().mid(ProgressPrefix().size());
-    FProgressText = FromUtf8(texts::kTransferProgress).arg(doneEvents).arg(totalEvents);
-    lbSuprema_Transfer_Msg->SetCaption(ProgressPrefix() + ticker);
-    lbSuprema_Transfer_Msg->repaint();
-    ProgressBar1->setRange(0, kBarSteps);
-    ProgressBar1->setValue(totalEvents > 0 ? static_cast<int>(doneEvents * kBarSteps / totalEvents)
-                                           : kBarSteps);
-}
-
-void TFrmMain::ShowTransferEnd(const TTransferOutcome& outcome) {
-    Timer1->stop();
-    FTransferRunning = false;
-    ProgressBar1->hide();
-    // The status area says why: what is missing, for a transfer that did not start, or what
-    // the server said.
-    if (outcome.end == TTransferEnd::Failed) ShowStatus(TransferFailure(outcome));
-    switch (outcome.end) {
-        case TTransferEnd::Succeeded:
-            SetTextColor(lbSuprema_Transfer_Msg, kGreen);
-            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferDone));
-            break;
-        case TTransferEnd::Failed:
-            SetTextColor(lbSuprema_Transfer_Msg, kRed);
-            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferError));
-            break;
-        case TTransferEnd::Stopped:
-            SetTextColor(lbSuprema_Transfer_Msg, kBlack);
-            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferStopped)
-                                                   .arg(outcome.progress.doneEvents)
-                                                   .arg(outcome.progress.totalEvents));
-            break;
-    }
-    lbSuprema_Transfer_Msg->repaint();
-    ShowTransferButton(false);
-    SetCommandsEnabled(true);
-}
-
-void TFrmMain::ShowTransferButton(bool stops) {
-    BitBtn3->setText(FromUtf8(stops ? texts::kBitBtn3Stop : texts::kBitBtn3));
-    BitBtn3->setIcon(BitBtn3->style()->standardIcon(stops ? QStyle::SP_MediaStop : kTransferGlyph,
-                                                    nullptr, BitBtn3));
-}
-
-void TFrmMain::SetCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) button->setEnabled(enabled);
-    EdtFirstDate->setEnabled(enabled);
-}
-
 void TFrmMain::BitBtn4Click() {
     if (FFrmLinks) return;
     FFrmLinks = new TFrmLinks(LinksWindowInput(), FScriptTemplates, *FRunner, this);
@@ -430,15 +320,6 @@ TLinksWindowInput TFrmMain::LinksWindowInput() const {
     return input;
 }
 
-void TFrmMain::Timer1Timer() {
-    ++FTickCount;
-    if (FTickCount >= kTicksPerRound) {
-        lbSuprema_Transfer_Msg->SetCaption(ProgressPrefix() + FromUtf8(texts::kTransferWait));
-        FTickCount = 0;
-    } else {
-        lbSuprema_Transfer_Msg->SetCaption(lbSuprema_Transfer_Msg->text() + QStringLiteral(" . "));
-    }
-    lbSuprema_Transfer_Msg->repaint();
-}
+void TFrmMain::Timer1Timer() { FTransferPage->Timer1Timer(); }
 
 }  // namespace iot::app

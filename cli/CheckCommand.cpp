@@ -1,5 +1,6 @@
 #include "cli/ChoiceOptions.h"
 #include "cli/Choices.h"
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
@@ -58,7 +59,8 @@ int RunCheck(const TInvocation& invocation) {
     const TNeedsAnswer found = FindMissingNeeds(link.script, choice->database, session->Templates(),
                                                 session->Connection());
     if (found.failure) {
-        invocation.err << "error: the check could not be run: " << *found.failure << '\n';
+        invocation.err << "error: the check could not be run: " << InEnglish(*found.failure)
+                       << '\n';
         return session->Connection().Connected() ? kExitProblem : kExitUnreachable;
     }
     return Report(invocation, *choice, found);

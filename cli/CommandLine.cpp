@@ -19,6 +19,10 @@ bool AsksForHelp(const std::string& argument) {
     return argument == "--help" || argument == "-h" || argument == "help";
 }
 
+bool AsksForVersion(const std::string& argument) {
+    return argument == "--version" || argument == "-V";
+}
+
 std::string ProgramHelp() {
     std::string help = texts::kUsage;
     for (const TSubCommand* command : kSubCommands) {
@@ -67,6 +71,11 @@ int RunCommandLine(const std::vector<std::string>& arguments,
     }
     if (arguments.empty() || AsksForHelp(arguments.front())) {
         out << ProgramHelp();
+        return kExitOk;
+    }
+    if (AsksForVersion(arguments.front())) {
+        // The version the build gives the exe's version information too.
+        out << texts::kProgram << ' ' << IOT_VERSION << '\n';
         return kExitOk;
     }
     const TSubCommand* command = Find(arguments.front());

@@ -11,11 +11,12 @@ inline constexpr char kUsage[] =
     "Without a command the program opens its window. With one it runs that command in the\n"
     "console, with no window, and ends with exit code 0 when all is well, 1 when a link is\n"
     "missing or disabled, no link is installed, a catalog or a read failed, something it needs\n"
-    "is missing, or a command failed or was refused, 2 when the server cannot be reached or the\n"
-    "settings file is missing. A command that changes the server sends nothing without --yes.\n"
-    "\nCommands:\n";
+    "is missing, or a command failed or was refused, 2 when the server cannot be reached, the\n"
+    "settings file is missing or does not say how to connect, or an argument is no UTF-8 text.\n"
+    "A command that changes the server sends nothing without --yes.\n\nCommands:\n";
 inline constexpr char kUsageTail[] =
-    "\nEvery command takes --settings FILE and --help; see IOTorvisk COMMAND --help.\n";
+    "\nEvery command takes --settings FILE and --help; see IOTorvisk COMMAND --help.\n"
+    "IOTorvisk --version (or -V) prints the program's version.\n";
 inline constexpr char kUnknownCommand[] = "error: unknown command";
 inline constexpr char kSeeHelp[] = "see IOTorvisk --help";
 // Followed by the argument's place, the command's name being 1.
@@ -24,7 +25,28 @@ inline constexpr char kArgumentNotUtf8[] =
 inline constexpr char kOneSettingsFile[] =
     "this command takes one settings file; links, health, check and upgrade take many";
 inline constexpr char kSettingsMissing[] = "error: the settings file was not found:";
-inline constexpr char kCannotConnect[] = "error: cannot connect to the server:";
+// What keeps the settings from saying how to connect; %1 the settings file, %2 its Type.
+inline constexpr char kSettingsNoSection[] =
+    "error: the settings file %1 has no [DataBase] section, which names the server to connect to";
+inline constexpr char kSettingsNoServer[] =
+    "error: the [DataBase] section of the settings file %1 names no Server";
+inline constexpr char kSettingsUnknownType[] =
+    "error: the [DataBase] section of the settings file %1 has Type=%2; it takes WIN (a Windows "
+    "login) or SQL (a SQL Server login)";
+// A failed open: this, then what it tried to reach and why.
+inline constexpr char kCannotConnectPart[] = "cannot connect to the server";
+// By the reasons a connection could not be opened (TConnectReason).
+inline constexpr const char* kConnectReasons[] = {
+    "the ODBC driver manager is not available on this machine",
+    "no ODBC driver for SQL Server is installed on this machine",
+    "the server was not found or does not answer: check the server's name, instance and port, "
+    "and that it runs and can be reached from here",
+    "the server refused the login: the user name or the password is wrong, or the server does "
+    "not take this kind of login",
+    "the login cannot open its database: it may not exist, or the login may have no access to it",
+    "the server did not answer in time",
+    "the ODBC driver refused the connection",
+};
 
 // By target index, then by device kind index.
 inline constexpr const char* kProducts[] = {"SMS", "school", "school buffet"};
@@ -63,6 +85,10 @@ inline constexpr char kShownOf[] = "shown, the most recent first, of";
 inline constexpr char kPunch[] = "punch";
 inline constexpr char kPunches[] = "punches";
 inline constexpr char kLast[] = "last";
+inline constexpr char kEachDay[] = "each day:";
+inline constexpr char kUnmatchedOfThem[] = "unmatched";
+// Rows written into the product that day, by links or transfers alike.
+inline constexpr char kWritten[] = "written";
 inline constexpr char kTimedOut[] = "the read ran out of time";
 inline constexpr char kReadFailed[] = "could not be read:";
 inline constexpr char kNoPersonReason[] = "no person has this card";

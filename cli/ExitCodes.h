@@ -8,7 +8,7 @@ inline constexpr int kExitOk = 0;
 // finds something missing, or the command line asks for what cannot be done.
 inline constexpr int kExitProblem = 1;
 // The command could not start its work: the server cannot be reached, the settings file is
-// missing, or an argument is no UTF-8 text.
+// missing or does not say how to connect, or an argument is no UTF-8 text.
 inline constexpr int kExitUnreachable = 2;
 
 }  // namespace iot::cli

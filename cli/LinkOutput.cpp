@@ -1,6 +1,7 @@
 #include "cli/LinkOutput.h"
 
 #include "cli/Choices.h"
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 
 namespace iot::cli {
@@ -58,7 +59,8 @@ std::string MissingTargetLine(int target) {
 std::string DatabaseUnreadableLine(const std::string& database, const std::string& message,
                                    bool absent, bool timedOut) {
     if (absent) return database + ": " + texts::kAbsent;
-    return database + ": " + texts::kUnreadable + " " + (timedOut ? texts::kTimedOut : message);
+    return database + ": " + texts::kUnreadable + " " +
+           (timedOut ? texts::kTimedOut : InEnglish(message));
 }
 
 }  // namespace iot::cli

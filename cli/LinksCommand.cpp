@@ -1,3 +1,4 @@
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
@@ -40,7 +41,7 @@ void PrintLinksJson(const std::vector<TDatabaseLinks>& listing, std::ostream& ou
         json.Member("database", database.database);
         json.Member("exists", !database.absent);
         json.Key("error");
-        Failed(database) ? json.String(*database.unreadable) : json.Null();
+        Failed(database) ? json.String(InEnglish(*database.unreadable)) : json.Null();
         json.Key("links");
         json.BeginArray();
         for (const TInstalledLink& link : database.links) {
@@ -84,7 +85,7 @@ int RunLinks(const TInvocation& invocation) {
         ListInstalledLinks(DeviceDatabases(), session->Templates(), session->Connection());
     if (!session->Connection().Connected() &&
         std::all_of(listing.begin(), listing.end(), [](const auto& d) { return d.unreadable; })) {
-        invocation.err << "error: " << *listing.front().unreadable << '\n';
+        invocation.err << "error: " << InEnglish(*listing.front().unreadable) << '\n';
         return kExitUnreachable;
     }
     if (invocation.options.Has("json")) {

@@ -1,6 +1,7 @@
 #include "links/TransferCommand.h"
 #include "cli/ChoiceOptions.h"
 #include "cli/Choices.h"
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
@@ -53,7 +54,7 @@ std::string ProgressLine(const TTransferProgress& progress) {
 
 void PrintOutcome(const TInvocation& invocation, const TTransferOutcome& outcome) {
     const std::vector<std::string> details = outcome.end == TTransferEnd::Failed
-                                                 ? DetailsOf(TransferFailure(outcome))
+                                                 ? ConsoleLines(TransferFailure(outcome))
                                                  : std::vector<std::string>{};
     const char* end = kEndWords[static_cast<int>(outcome.end)];
     if (invocation.options.Has("json")) {
@@ -93,8 +94,7 @@ int RunTransferCommand(const TInvocation& invocation) {
         for (const std::string& batch :
              ComposeTransfer(*script, choice->database, templates, firstDate))
             batches.push_back(batch);
-        PrintWouldSend(invocation, batches, "the last batch is sent once for each step");
-        return kExitOk;
+        return PrintWouldSend(invocation, batches, "the last batch is sent once for each step");
     }
     const std::unique_ptr<TSession> session = TSession::Open(invocation);
     if (!session) return kExitUnreachable;

@@ -20,9 +20,10 @@ void TConnection::SetConnectionString(std::string providerString) {
 std::optional<std::string> TConnection::Open() {
     FSession->Disconnect();
     if (IsBlank(FConnectionString)) return texts::kNoConnectionSettings;
-    // The driver's messages name the server and the user, never the password.
-    return FSession->Connect(OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds,
-                             kRequestTimeoutSeconds);
+    const std::optional<TConnectFailure> failure = FSession->Connect(
+        OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds, kRequestTimeoutSeconds);
+    if (!failure) return std::nullopt;
+    return DescribeConnectFailure(PlaceOf(FConnectionString), *failure);
 }
 
 void TConnection::Close() { FSession->Disconnect(); }

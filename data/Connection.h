@@ -58,7 +58,8 @@ public:
     void SetConnectionString(std::string providerString);
     const std::string& ConnectionString() const { return FConnectionString; }
 
-    // Empty on success, else the reason, readable, never with the password in it.
+    // Empty on success, else what it tried to reach and why it failed, readable (see
+    // DescribeConnectFailure), never with the password in it.
     std::optional<std::string> Open();
     void Close();
     bool Connected() const;

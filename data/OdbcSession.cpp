@@ -13,6 +13,7 @@ namespace {
 struct TRecord {
     std::string state;
     std::string message;
+    long native = 0;
 };
 
 std::u16string WideText(const SQLWCHAR* text, std::size_t length) {
@@ -46,12 +47,13 @@ std::optional<TRecord> ReadRecord(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLIN
     if (!SQL_SUCCEEDED(rc)) return std::nullopt;
     const auto shown = std::min<std::size_t>(length, message.size() - 1);
     return TRecord{Utf16ToUtf8(WideText(state, 5)),
-                   WithoutVendorPrefixes(Utf16ToUtf8(WideText(message.data(), shown)))};
+                   WithoutVendorPrefixes(Utf16ToUtf8(WideText(message.data(), shown))), native};
 }
 
 // What the driver manager, the driver and the server said about the calls of one batch.
 struct TDiagnostics {
     std::vector<std::string> errors;
+    std::vector<TDriverRecord> records;  // of every call, notes included
     bool linkBroken = false;
     bool timedOut = false;
 
@@ -65,6 +67,7 @@ int TDiagnostics::Collect(SQLSMALLINT kind, SQLHANDLE handle, bool callFailed) {
     const auto errorsBefore = errors.size();
     SQLSMALLINT index = 1;
     for (; const auto record = ReadRecord(kind, handle, index); ++index) {
+        records.push_back({record->state, record->native});
         if (record->state == "08S01" || record->state == "08003" || record->state == "08007")
             linkBroken = true;
         if (record->state == "HYT00" || record->state == "HYT01") timedOut = true;
@@ -166,12 +169,13 @@ bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& d
 
 TOdbcSession::~TOdbcSession() { Disconnect(); }
 
-std::optional<std::string> TOdbcSession::Connect(std::string_view odbcConnectionString,
-                                                 int loginTimeout, int connectionTimeout) {
+std::optional<TConnectFailure> TOdbcSession::Connect(std::string_view odbcConnectionString,
+                                                     int loginTimeout, int connectionTimeout) {
     Disconnect();
-    if (!FEnv.Allocate(SQL_NULL_HANDLE)) return texts::kOdbcUnavailable;
+    const TConnectFailure noDriverManager{TConnectReason::kNoDriverManager, {}};
+    if (!FEnv.Allocate(SQL_NULL_HANDLE)) return noDriverManager;
     SQLSetEnvAttr(FEnv.Get(), SQL_ATTR_ODBC_VERSION, IntegerAttribute(SQL_OV_ODBC3), 0);
-    if (!FDbc.Allocate(FEnv.Get())) return texts::kOdbcUnavailable;
+    if (!FDbc.Allocate(FEnv.Get())) return noDriverManager;
     SQLSetConnectAttrW(FDbc.Get(), SQL_ATTR_LOGIN_TIMEOUT, IntegerAttribute(loginTimeout), 0);
     SQLSetConnectAttrW(FDbc.Get(), SQL_ATTR_CONNECTION_TIMEOUT, IntegerAttribute(connectionTimeout),
                        0);
@@ -186,8 +190,7 @@ std::optional<std::string> TOdbcSession::Connect(std::string_view odbcConnection
     TDiagnostics diagnostics;
     diagnostics.Collect(SQL_HANDLE_DBC, FDbc.Get(), true);
     Disconnect();
-    if (diagnostics.errors.empty()) return texts::kCannotConnect;
-    return diagnostics.Joined();
+    return TConnectFailure{ConnectReasonOf(diagnostics.records), diagnostics.Joined()};
 }
 
 void TOdbcSession::Disconnect() {

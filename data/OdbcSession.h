@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ConnectFailure.h"
 #include "data/Connection.h"
 
 #include <mutex>
@@ -53,9 +54,9 @@ public:
     TOdbcSession(const TOdbcSession&) = delete;
     TOdbcSession& operator=(const TOdbcSession&) = delete;
 
-    // Empty on success, else what the driver said.
-    std::optional<std::string> Connect(std::string_view odbcConnectionString, int loginTimeout,
-                                       int connectionTimeout);
+    // Empty on success, else why not and what the driver said.
+    std::optional<TConnectFailure> Connect(std::string_view odbcConnectionString, int loginTimeout,
+                                           int connectionTimeout);
     bool Connected() const { return FConnected; }
     void Disconnect();
 

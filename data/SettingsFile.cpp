@@ -275,6 +275,11 @@ std::string TSettingsFile::ReadString(std::string_view section, std::string_view
     return value ? *value : std::string(defaultValue);
 }
 
+bool TSettingsFile::HasSection(std::string_view section) const {
+    const auto bytes = Load(FPath);
+    return bytes && IniHasSection(*bytes, section);
+}
+
 bool TSettingsFile::WriteString(std::string_view section, std::string_view key,
                                 std::string_view value) {
     const auto before = Load(FPath);
@@ -294,6 +299,12 @@ std::optional<std::string> IniValue(std::string_view bytes, std::string_view sec
     const std::string_view value =
         std::string_view(content.text).substr(begin, line.contentEnd - begin);
     return std::string(Unquoted(TrimView(value)));
+}
+
+bool IniHasSection(std::string_view bytes, std::string_view section) {
+    const TContent content = Decode(bytes);
+    const std::vector<TLine> lines = SplitLines(content);
+    return Locate(content, lines, TrimView(section), {}).section.has_value();
 }
 
 std::optional<std::string> IniWithValue(std::string_view bytes, std::string_view section,

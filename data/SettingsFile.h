@@ -24,6 +24,9 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 
+    // The file has a section of that name, empty or not.
+    bool HasSection(std::string_view section) const;
+
     // False when the file cannot be written, or its encoding cannot hold the value; the file is
     // then left as it was.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
@@ -48,6 +51,7 @@ TSettingsEncoding SettingsEncodingOf(std::string_view bytes);
 // be written as one line).
 std::optional<std::string> IniValue(std::string_view bytes, std::string_view section,
                                     std::string_view key);
+bool IniHasSection(std::string_view bytes, std::string_view section);
 std::optional<std::string> IniWithValue(std::string_view bytes, std::string_view section,
                                         std::string_view key, std::string_view value);
 

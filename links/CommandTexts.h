@@ -47,6 +47,11 @@ inline constexpr const char kScriptNameHasLineBreak[] =
 // The removal of one installed link; the link's full name follows the text of success.
 inline constexpr const char kLinkRemoved[] = "ارتباط حذف شد:";
 inline constexpr const char kLinkRemovalError[] = "خطا در حذف ارتباط";
+// A link switched off or on again; the link's full name follows the text of success.
+inline constexpr const char kLinkSwitchedOff[] = "ارتباط غيرفعال شد:";
+inline constexpr const char kLinkSwitchOffError[] = "خطا در غيرفعال کردن ارتباط";
+inline constexpr const char kLinkSwitchedOn[] = "ارتباط فعال شد:";
+inline constexpr const char kLinkSwitchOnError[] = "خطا در فعال کردن ارتباط";
 // Beside the set-up's success, for a product table that no index serves: %1 the table's full
 // name, %2 the person column, %3 its rows.
 inline constexpr const char kSetupUnservedTable[] =
@@ -57,6 +62,17 @@ inline constexpr const char kIndexCreated[] = "ايندکس ساخته شد:";
 inline constexpr const char kIndexCreationError[] = "خطا در ساختن ايندکس";
 inline constexpr const char kIndexDropped[] = "ايندکس حذف شد:";
 inline constexpr const char kIndexDropError[] = "خطا در حذف ايندکس";
+// A change of the index that was cancelled or ran out of time, and what the table's catalog shows
+// afterwards; the index's full name follows each.
+inline constexpr const char kIndexCreationCancelled[] = "ساختن ايندکس لغو شد";
+inline constexpr const char kIndexDropCancelled[] = "حذف ايندکس لغو شد";
+inline constexpr const char kIndexCreationTimedOut[] = "زمان ساختن ايندکس تمام شد";
+inline constexpr const char kIndexDropTimedOut[] = "زمان حذف ايندکس تمام شد";
+inline constexpr const char kIndexOnTable[] = "اکنون اين ايندکس بر جدول هست:";
+inline constexpr const char kIndexNotOnTable[] = "اکنون اين ايندکس بر جدول نيست:";
+// The catalog could not be read after the change; the server's words follow on the next line.
+inline constexpr const char kIndexStateUnknown[] =
+    "فهرست ايندکس هاي جدول خوانده نشد؛ معلوم نيست اين ايندکس بر جدول هست يا نه:";
 
 // The upgrade of the older links: a heading, then a line for each link, %1 its full name, %2 the
 // interval it keeps; under a link that was not brought up to date, why.

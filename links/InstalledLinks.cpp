@@ -13,6 +13,24 @@
 namespace iot {
 namespace {
 
+struct TChangeTexts {
+    TScriptId script;
+    const char* done;
+    const char* failed;
+};
+
+TChangeTexts TextsOf(TLinkChange change) {
+    switch (change) {
+        case TLinkChange::kDisable:
+            return {TScriptId::qrDisableLink, texts::kLinkSwitchedOff, texts::kLinkSwitchOffError};
+        case TLinkChange::kEnable:
+            return {TScriptId::qrEnableLink, texts::kLinkSwitchedOn, texts::kLinkSwitchOnError};
+        case TLinkChange::kRemove:
+            break;
+    }
+    return {TScriptId::qrDropLink, texts::kLinkRemoved, texts::kLinkRemovalError};
+}
+
 constexpr std::string_view kCreateTrigger = "CREATE TRIGGER [dbo].[";
 // A trigger's row of the catalog read; the database's id before them is a row of one column.
 constexpr std::size_t kTriggerColumns = 6;
@@ -86,28 +104,30 @@ std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& d
     return listed;
 }
 
-std::vector<std::string> LinkRemovalBatches(const TInstalledLink& link,
-                                            const TScriptTemplates& templates) {
+std::vector<std::string> LinkChangeBatches(const TInstalledLink& link, TLinkChange change,
+                                           const TScriptTemplates& templates) {
     // The catalog's names go in once the script is cut, and the batch is sent whole: a name that
     // holds a line feed and "GO" cannot make a batch of its own. Without "GO" the selector and
-    // the drop are one batch: the drop runs only in the link's own database.
+    // the change are one batch: the change runs only in the link's own database.
     std::vector<std::string> batches =
-        SplitScriptBatches(templates.Template(TScriptId::qrDropLink));
-    // The names first: the selector's placeholder stands before them, whatever they hold.
+        SplitScriptBatches(templates.Template(TextsOf(change).script));
+    // The names from the last placeholder to the first, each of which stands before the names
+    // put in after it: whatever a name holds, no later replacement can reach into it.
+    ReplaceInBatches(batches, "4=4", QuoteName(link.schema) + "." + QuoteName(link.table));
     ReplaceInBatches(batches, "3=3", QuoteName(link.schema) + "." + QuoteName(link.trigger));
     ReplaceInBatches(batches, "1=1", DatabaseSelectorLine(link.database));
     return batches;
 }
 
-TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
-                            TBatchRunner& runner) {
+TStatus ChangeInstalledLink(const TInstalledLink& link, TLinkChange change,
+                            const TScriptTemplates& templates, TBatchRunner& runner) {
+    const TChangeTexts outcome = TextsOf(change);
     try {
-        runner.RunBatches(LinkRemovalBatches(link, templates));
+        runner.RunBatches(LinkChangeBatches(link, change, templates));
     } catch (const std::exception&) {
-        return {false, texts::kLinkRemovalError};
+        return {false, outcome.failed};
     }
-    return StatusOfRun(runner, std::string(texts::kLinkRemoved) + " " + FullName(link),
-                       texts::kLinkRemovalError);
+    return StatusOfRun(runner, std::string(outcome.done) + " " + FullName(link), outcome.failed);
 }
 
 std::optional<TScriptId> LinkScriptOf(const TInstalledLink& link,

@@ -57,13 +57,27 @@ std::vector<TDatabaseLinks> ListInstalledLinks(const std::vector<std::string>& d
                                                TConnection& connection,
                                                int timeoutSeconds = TQuery::kCommandTimeoutSeconds);
 
-// The one batch that drops the trigger in its database.
-std::vector<std::string> LinkRemovalBatches(const TInstalledLink& link,
-                                            const TScriptTemplates& templates);
+// What can be done to one installed link: drop its trigger, or switch it off or on again; a
+// link switched off keeps its text, interval included, and takes no punch until it is on.
+enum class TLinkChange { kRemove, kDisable, kEnable };
 
-// Drops the trigger in its database, as one batch, and says how it went.
-TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
-                            TBatchRunner& runner);
+// The one batch that makes the change in the link's own database.
+std::vector<std::string> LinkChangeBatches(const TInstalledLink& link, TLinkChange change,
+                                           const TScriptTemplates& templates);
+
+// Makes the change, as one batch, and says how it went.
+TStatus ChangeInstalledLink(const TInstalledLink& link, TLinkChange change,
+                            const TScriptTemplates& templates, TBatchRunner& runner);
+
+// The removal, as the window's and the command line's removal of a link make it.
+inline std::vector<std::string> LinkRemovalBatches(const TInstalledLink& link,
+                                                   const TScriptTemplates& templates) {
+    return LinkChangeBatches(link, TLinkChange::kRemove, templates);
+}
+inline TStatus RemoveInstalledLink(const TInstalledLink& link, const TScriptTemplates& templates,
+                                   TBatchRunner& runner) {
+    return ChangeInstalledLink(link, TLinkChange::kRemove, templates, runner);
+}
 
 // The link script that creates a trigger of that name on that table and writes to the link's
 // product; none when no script does or the product cannot be told from the trigger's text.

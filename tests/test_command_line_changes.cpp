@@ -20,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -59,7 +60,19 @@ struct TCommandCase {
     TWindowAction window;
     std::size_t listedFrom;  // the window's batches from here on are those the dry run lists
     std::size_t listedCount;
+    // A switch names the link's table, which only the catalog knows: its dry run reads that.
+    bool dryRunReads = false;
 };
+
+// The window's switch of the one link the catalog lists.
+TWindowAction Switch(TLinkChange change) {
+    return [change](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
+        const TDatabaseLinks listed = ListInstalledLinks("BioStar", templates, connection);
+        ASSERT_EQ(listed.links.size(), 1u);
+        TBatchRunner runner(connection);
+        EXPECT_TRUE(ChangeInstalledLink(listed.links.front(), change, templates, runner).success);
+    };
+}
 
 const TLinkChoice kToosunToSms{"Orlest", 0, 1, "120"};
 
@@ -91,6 +104,18 @@ const TCommandCase kCommands[] = {
      },
      1,
      1},
+    {"disable-link",
+     {"disable-link", "--database", "BioStar", "--trigger", "Clock_Insert"},
+     Switch(TLinkChange::kDisable),
+     1,
+     1,
+     true},
+    {"enable-link",
+     {"enable-link", "--database", "BioStar", "--trigger", "clock_insert"},
+     Switch(TLinkChange::kEnable),
+     1,
+     1,
+     true},
     {"transfer",
      {"transfer", "--database", "BioStar", "--product", "school", "--device", "suprema"},
      [](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
@@ -199,13 +224,16 @@ TEST_F(CommandLineChangesTest, EachCommandSendsTheWindowsBatchesAndItsDryRunList
             c.listedCount == 1 ? std::string("sends this batch:\n")
                                : "sends these " + std::to_string(c.listedCount) + " batches:\n";
         EXPECT_NE(dry.out.find(count), std::string::npos) << dry.out;
-        EXPECT_EQ(FServer.Batches().size(), 0u);
+        EXPECT_EQ(test::Texts(FServer.Batches()),
+                  c.dryRunReads ? TTexts(window.begin(), first) : TTexts{});
+        FServer.ClearBatches();
     }
 }
 
 TEST_F(CommandLineChangesTest, WithoutYesOrWithDryRunNothingIsSentOrSaved) {
     const std::string before = FDir.Read("InitPrg.ini");
     for (const TCommandCase& c : kCommands) {
+        if (c.dryRunReads) continue;  // the case above holds what such a dry run reads
         for (const auto& arguments : {c.arguments, With(c.arguments, {"--dry-run"}),
                                       With(c.arguments, {"--dry-run", "--yes"})}) {
             const TRun run = Run(arguments);
@@ -313,6 +341,57 @@ TEST_F(CommandLineChangesTest, AFailureIsExitCodeOneWithTheServersMessageAndALos
     }
 }
 
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The console speaks English, with --json too: the window's Persian status texts come out as
+// their English equivalents, names and the server's words as they are.
+TEST_F(CommandLineChangesTest, WhatACommandReportsIsEnglish) {
+    const std::vector<std::string> setup = {"setup", "--database", "Orlest", "--product",
+                                            "sms",   "--device",   "toosun", "--yes"};
+    FServer.AnswerWhen(
+        {"[Meldane].sys.index_columns", {"IndexName", "TableRows"}, {{std::nullopt, "5000"}}});
+    const TRun done = Run(setup);
+    EXPECT_EQ(done.code, kExitOk) << done.err;
+    EXPECT_EQ(done.out,
+              "setup: done\n  every punch reads all 5000 rows of Meldane.dbo.tbl_IO, as no index "
+              "leads with its column Member_Ref; the installed links window can make that "
+              "index\n");
+    const TRun json = Run(With(setup, {"--json"}));
+    EXPECT_NE(json.out.find("\"messages\": [\n    \"every punch reads all 5000 rows"),
+              std::string::npos)
+        << json.out;
+    EXPECT_TRUE(IsAscii(json.out)) << json.out;
+
+    FServer.FailWhen(test::Failure("CREATE TRIGGER", 2714, "There is already an object named it."));
+    const TRun stopped = Run(setup);
+    EXPECT_EQ(stopped.code, kExitProblem);
+    EXPECT_NE(stopped.err.find("\n  There is already an object named it.\n  the run stopped at its "
+                               "batch "),
+              std::string::npos)
+        << stopped.err;
+
+    FServer.AnswerWhen(
+        {"Need.Kind",
+         {"Kind", "Db", "Obj", "Col"},
+         {{"T", "Orlest", "TblLogs", std::nullopt}, {"C", "Meldane", "tbl_IO", "xTime"}}});
+    const TRun missing = Run(setup);
+    EXPECT_EQ(missing.code, kExitProblem);
+    EXPECT_EQ(missing.err,
+              "error: setup failed\n  the link was not installed; the server lacks:\n"
+              "  table Orlest.dbo.TblLogs\n  column Meldane.dbo.tbl_IO.xTime\n");
+    const TRun transfer = Run(
+        {"transfer", "--database", "Orlest", "--product", "sms", "--device", "toosun", "--yes"});
+    EXPECT_EQ(transfer.code, kExitProblem);
+    EXPECT_NE(transfer.err.find("  the transfer did not start; the server lacks:\n"
+                                "  table Orlest.dbo.TblLogs\n"),
+              std::string::npos)
+        << transfer.err;
+    for (const TRun& run : {stopped, missing, transfer}) EXPECT_TRUE(IsAscii(run.err)) << run.err;
+}
+
 TEST_F(CommandLineChangesTest, ATransferReportsItsProgressAndCtrlCStopsItAfterTheCurrentStep) {
     const std::vector<std::string> transfer = {"transfer", "--database", "BioStar", "--product",
                                                "sms",      "--device",   "suprema", "--yes"};
@@ -325,15 +404,17 @@ TEST_F(CommandLineChangesTest, ATransferReportsItsProgressAndCtrlCStopsItAfterTh
         << done.err;
 
     FServer.ClearBatches();
-    FServer.DelayWhen(kStepAnswer, std::chrono::milliseconds(1500));
-    std::thread interrupt([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    FServer.HoldWhen(kStepAnswer);
+    std::thread interrupt([this] {
+        // While the first step is under way, held by the server.
+        while (FServer.Held() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 #ifdef _WIN32
         // Under Wine no console's Ctrl+C reaches a test run: the handler's own request.
         cli::TStopRequest::Request();
 #else
         std::raise(SIGINT);
 #endif
+        FServer.Release(2);  // the step under way, and the next one should it be sent
     });
     const TRun stopped = Run(transfer);
     interrupt.join();

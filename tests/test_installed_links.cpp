@@ -130,27 +130,39 @@ TEST_F(InstalledLinksTest, RemovalQuotesSchemaAndName) {
 }
 
 // A name from the catalog reaches the server in its brackets and inside the one batch of the
-// drop, whatever it holds, as the schema and as the trigger.
-class RemovalOfAHostileName : public test::TConnectedTest,
+// change, whatever it holds, as the schema, the table and the trigger: for a drop, and for
+// switching the link off and on.
+class ChangeOfAHostileName : public test::TConnectedTest,
                               public testing::WithParamInterface<test::THostileName> {};
 
-TEST_P(RemovalOfAHostileName, IsOneWholeBatch) {
+TEST_P(ChangeOfAHostileName, IsOneWholeBatch) {
     const std::string& name = GetParam().text;
     FServer.AddDatabase("Orlest");
     TBatchRunner runner(FConnection);
+    const std::pair<TLinkChange, std::string> changes[] = {
+        {TLinkChange::kRemove, "DROP TRIGGER "},
+        {TLinkChange::kDisable, "DISABLE TRIGGER "},
+        {TLinkChange::kEnable, "ENABLE TRIGGER "}};
     for (const TInstalledLink& link :
          {TInstalledLink{"Orlest", name, "TblLogs", "Clock_Insert", 0, true, ""},
+          TInstalledLink{"Orlest", "dbo", name, "Clock_Insert", 0, true, ""},
           TInstalledLink{"Orlest", "dbo", "TblLogs", name, 0, true, ""}}) {
-        FServer.ClearBatches();
-        const TStatus status = RemoveInstalledLink(link, Templates(), runner);
-        EXPECT_TRUE(status.success) << status.text;
-        EXPECT_EQ(test::Texts(FServer.Batches()),
-                  std::vector<std::string>{"use [Orlest] \r\n\r\nDROP TRIGGER " +
-                                           QuoteName(link.schema) + "." + QuoteName(link.trigger)});
+        for (const auto& [change, statement] : changes) {
+            FServer.ClearBatches();
+            const TStatus status = ChangeInstalledLink(link, change, Templates(), runner);
+            EXPECT_TRUE(status.success) << status.text;
+            const std::string on = change == TLinkChange::kRemove
+                                       ? ""
+                                       : " ON " + QuoteName(link.schema) + "." + QuoteName(link.table);
+            EXPECT_EQ(test::Texts(FServer.Batches()),
+                      std::vector<std::string>{"use [Orlest] \r\n\r\n" + statement +
+                                               QuoteName(link.schema) + "." +
+                                               QuoteName(link.trigger) + on});
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RemovalOfAHostileName, testing::ValuesIn(test::kHostileNames),
+INSTANTIATE_TEST_SUITE_P(Names, ChangeOfAHostileName, testing::ValuesIn(test::kHostileNames),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstalledLinksTest, ARemovalWhoseFailureSaysNothingIsNoSuccess) {

@@ -328,9 +328,13 @@ TEST_P(BrokenPlan, IsSeenAsADifference) {
     const std::optional<TShamsiDate> firstDate = TShamsiDate{2024, 3, 2};
     std::vector<std::string> broken =
         ComposeTransfer(transfer.script, transfer.database, SuiteTemplates(), firstDate);
-    const std::size_t at = broken.front().find(GetParam().from);
-    ASSERT_NE(at, std::string::npos) << GetParam().from;
-    broken.front().replace(at, std::string_view(GetParam().from).size(), GetParam().to);
+    // The plan or the step, whichever holds what is broken.
+    const auto holder = std::find_if(broken.begin(), broken.end(), [](const std::string& batch) {
+        return batch.find(GetParam().from) != std::string::npos;
+    });
+    ASSERT_NE(holder, broken.end()) << GetParam().from;
+    holder->replace(holder->find(GetParam().from), std::string_view(GetParam().from).size(),
+                    GetParam().to);
     bool seen = false;
     for (const unsigned seed : {1u, 2u, 3u}) {
         ASSERT_TRUE(HeldOnly(transfer));

@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include <chrono>
 #include <fstream>
 #include <optional>
 
@@ -28,13 +27,13 @@ using iot::test::kExpectedCream;
 using iot::test::kExpectedGreen;
 using iot::test::kExpectedPink;
 using iot::test::kExpectedRed;
+using iot::test::kServerWaitMs;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::Texts;
 using iot::test::TProgramDir;
 using iot::test::Utf8;
 namespace texts = iot::texts;
-using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(TScriptId)
 Q_DECLARE_METATYPE(std::optional<TScriptId>)
@@ -125,7 +124,7 @@ private slots:
                  (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         QCOMPARE(FDir->Settings(), before);
         QVERIFY(FServer->Batches().empty());
-        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
+        QCOMPARE(ShownLines(FWindow->lbMessage), StartStatus());
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
     }
 
@@ -402,7 +401,7 @@ private slots:
         QCOMPARE(FAnswerer->Seen().front().buttons,
                  (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         QVERIFY(FServer->Batches().empty());
-        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
+        QCOMPARE(ShownLines(FWindow->lbMessage), StartStatus());
     }
 
     void removalInBioStar_data() {
@@ -646,7 +645,7 @@ private slots:
     }
 
     void transferKeepsTheWindowResponsive() {
-        FServer->DelayWhen(kTransferReads, 3s);
+        FServer->HoldWhen(kTransferReads);
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         // At once: the waiting text in black, the ticker running, the other commands held back
@@ -664,8 +663,10 @@ private slots:
         QCOMPARE(FWindow->ProgressBar1->maximum(), 0);  // busy: no plan yet
         // The ticker animates while the server still works.
         QTRY_COMPARE_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text(),
-                                  Utf8(texts::kTransferWaitDots) + " . ", 2500);
+                                  Utf8(texts::kTransferWaitDots) + " . ", kServerWaitMs);
+        QCOMPARE(FServer->Held(), 1);
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_running"));
+        FServer->Release();
         WaitForTransfer();
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
         QVERIFY(!FWindow->Timer1->isActive());
@@ -695,14 +696,17 @@ private slots:
         QFETCH(QColor, colour);
         constexpr std::size_t kCheckAndPlan = 2;
         AnswerPlanAndSteps();
-        FServer->DelayWhen(kStepAnswer, 1500ms);
+        FServer->HoldWhen(kStepAnswer);
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        FServer->Release();  // the first step
         const QString progress = Utf8(texts::kTransferProgress).arg(4000).arg(12000);
         QTRY_VERIFY_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text().startsWith(progress),
-                                 5000);
+                                 kServerWaitMs);
         QVERIFY(FWindow->lbSuprema_Transfer_Msg->text().contains(Utf8(texts::kTransferWait)));
-        QCOMPARE(FServer->Batches().size(), kCheckAndPlan + 2);  // the second step is under way
+        // The second step is under way: the worker sends it while the window shows the first.
+        QTRY_COMPARE_WITH_TIMEOUT(FServer->Batches().size(), kCheckAndPlan + 2, kServerWaitMs);
+        QCOMPARE(FServer->Held(), 1);
         // The bar beside the label shows the same third.
         QVERIFY(FWindow->ProgressBar1->isVisible());
         QCOMPARE(FWindow->ProgressBar1->value(), FWindow->ProgressBar1->maximum() / 3);
@@ -717,6 +721,7 @@ private slots:
                  (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         QCOMPARE(FWindow->BitBtn3->isEnabled(), !stop);
 
+        FServer->Release(2);  // the second step, and the third should it be sent
         const auto states = WaitForTransfer();
         QCOMPARE(FServer->Batches().size(), kCheckAndPlan + steps);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), end);
@@ -727,13 +732,13 @@ private slots:
     }
 
     void closingDuringATransferCancelsIt() {
-        FServer->DelayWhen(kTransferReads, 120s);
+        FServer->HoldWhen(kTransferReads);
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
-        QTRY_COMPARE(FServer->Batches().size(), std::size_t(2));
+        QTRY_COMPARE_WITH_TIMEOUT(FServer->Batches().size(), std::size_t(2), kServerWaitMs);
         QVERIFY(FWindow->close());
         QVERIFY(!FWindow->DMMain());
-        QTRY_VERIFY(FServer->Attentions() >= 1);
+        QVERIFY(FServer->Attentions() >= 1);  // counted before the cancel is answered
         FWindow.reset();
     }
 
@@ -778,9 +783,9 @@ private:
         Choose(0, 0, 0, "60");
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
         if (connecting)
-            QTRY_COMPARE(FServer->Connections(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(FServer->Connections(), 2, kServerWaitMs);
         else
-            QTRY_COMPARE(FServer->Batches().size(), std::size_t(1));
+            QTRY_COMPARE_WITH_TIMEOUT(FServer->Batches().size(), std::size_t(1), kServerWaitMs);
         FWindow->close();
         QFAIL("the close came back while the transfer was stuck");
     }

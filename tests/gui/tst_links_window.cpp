@@ -21,6 +21,9 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <QPointer>
+#include <QTimer>
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,6 +35,7 @@ using iot::test::Failure;
 using iot::test::kExpectedCream;
 using iot::test::kExpectedDatabaseBand;
 using iot::test::kExpectedPink;
+using iot::test::kServerWaitMs;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::Texts;
@@ -74,6 +78,8 @@ iot::test::TResultSet Indexes(const std::string& database, const char* rows,
 }
 
 constexpr char kOwnIndex[] = "IX_IOTorvisk_PersonDate";
+// In the making of the index only.
+constexpr char kCreateIndex[] = "CREATE NONCLUSTERED INDEX";
 
 int CountContaining(const std::vector<iot::test::TRecordedBatch>& batches,
                     const std::string& part) {
@@ -225,14 +231,17 @@ private slots:
         FAnswerer->Click(Utf8(texts::kButtonYes),
                          refused ? QString() : QStringLiteral("dialog_confirm_index_creation"));
         QTest::mouseClick(panel->BitBtnCreateIndex, Qt::LeftButton);
+        WaitForIndexChange(panel);
         const auto batches = FServer->Batches();
         QCOMPARE(batches.size(), std::size_t(2));  // the creation, then the read of the list
         QCOMPARE(batches[0].text, iot::test::ExpectedBatches("person_index_SMS")[0]);
         QCOMPARE(CountContaining(batches, "[Meldane].sys.index_columns"), 1);
         if (refused) {
             QCOMPARE(links->Shape_Status->BrushColor(), kExpectedPink);
-            QCOMPARE(ShownLines(links->lbStatus),
-                     (QStringList{Utf8(texts::kIndexCreationError), denied}));
+            QCOMPARE(
+                ShownLines(links->lbStatus),
+                (QStringList{Utf8(texts::kIndexCreationError), denied,
+                             Utf8(texts::kIndexNotOnTable) + " Meldane.dbo.tbl_IO." + kOwnIndex}));
             QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)).back(), Utf8(texts::kNoPersonIndex));
             return;
         }
@@ -263,6 +272,7 @@ private slots:
 
         FAnswerer->Click(Utf8(texts::kButtonYes), QStringLiteral("dialog_confirm_index_removal"));
         QTest::mouseClick(panel->BitBtnDropIndex, Qt::LeftButton);
+        WaitForIndexChange(panel);
         const auto batches = FServer->Batches();
         QCOMPARE(batches.size(), std::size_t(2));
         QCOMPARE(batches[0].text, iot::test::ExpectedBatches("person_index_SMS")[1]);
@@ -273,6 +283,109 @@ private slots:
         QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)),
                  (QStringList{"Meldane.dbo.tbl_IO", "1200000", "IX_Site"}));
         QVERIFY(!panel->BitBtnDropIndex->isEnabled());
+    }
+
+    // The build runs off the window's thread: the window answers while the server works, the
+    // cancel reaches the server, and the outcome is what the catalog shows afterwards.
+    void anIndexBuildCanBeCancelledWhileTheWindowAnswers() {
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"));
+        FServer->HoldWhen(kCreateIndex);
+        TFrmLinks* links = OpenLinks();
+        TProductIndexPanel* panel = links->GroupBoxIndexes;
+        FServer->ClearBatches();
+        StartIndexBuild(panel);
+        // At once, while the server still works: busy, with its cancel, and nothing else of the
+        // window that would use the connection.
+        QVERIFY(panel->ProgressIndex->isVisible());
+        QCOMPARE(panel->ProgressIndex->maximum(), 0);
+        QVERIFY(panel->BitBtnCancelIndex->isVisible());
+        QVERIFY(panel->BitBtnCancelIndex->isEnabled());
+        QVERIFY(!panel->BitBtnCreateIndex->isVisible());
+        QVERIFY(!panel->BitBtnDropIndex->isVisible());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 panel->BitBtnCreateIndex, panel->BitBtnDropIndex, links->BitBtnRemove,
+                 links->BitBtnHealth, links->tvLinks})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kIndexCreating)});
+        // The window's thread goes on with its events: a timer fires, a click is taken.
+        bool fired = false;
+        QTimer::singleShot(50, links, [&fired] { fired = true; });
+        QTRY_VERIFY(fired);
+        QTest::mouseClick(panel->cbIndexInScript, Qt::LeftButton);
+        QVERIFY(panel->cbIndexInScript->isChecked());
+        QVERIFY(panel->Busy());
+        iot::test::SaveScreenshot(links, QStringLiteral("links_index_building"));
+
+        QTest::mouseClick(panel->BitBtnCancelIndex, Qt::LeftButton);
+        QVERIFY(!panel->BitBtnCancelIndex->isEnabled());
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kIndexCancelling)});
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Busy(), kServerWaitMs);
+        QVERIFY(FServer->Attentions() >= 1);
+        const auto batches = FServer->Batches();
+        QCOMPARE(batches.size(), std::size_t(2));  // the creation, then the read of the catalog
+        QCOMPARE(CountContaining(batches, kCreateIndex), 1);
+        QCOMPARE(CountContaining({batches[1]}, "[Meldane].sys.index_columns"), 1);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedPink);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 (QStringList{Utf8(texts::kIndexCreationCancelled),
+                              Utf8(texts::kIndexNotOnTable) + " Meldane.dbo.tbl_IO." + kOwnIndex}));
+        QVERIFY(!panel->ProgressIndex->isVisible());
+        QVERIFY(!panel->BitBtnCancelIndex->isVisible());
+        QVERIFY(panel->BitBtnCreateIndex->isVisible());
+        QVERIFY(panel->BitBtnCreateIndex->isEnabled());
+        QVERIFY(links->BitBtnHealth->isEnabled());
+        iot::test::SaveScreenshot(links, QStringLiteral("links_index_cancelled"));
+    }
+
+    // A build that the server reports failed may have made the index all the same: the catalog
+    // read afterwards decides.
+    void anIndexBuildEndsAsTheCatalogShowsIt() {
+        const std::string timedOut = "Lock request time out period exceeded.";
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"), "master");
+        FServer->AnswerWhen(Indexes("Meldane", "1200000", {kOwnIndex}), "Meldane");
+        FServer->FailWhen(Failure(kCreateIndex, 1222, timedOut));
+        TFrmLinks* links = OpenLinks();
+        TProductIndexPanel* panel = links->GroupBoxIndexes;
+        StartIndexBuild(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Busy(), kServerWaitMs);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 (QStringList{Utf8(texts::kIndexCreationError), QString::fromStdString(timedOut),
+                              Utf8(texts::kIndexOnTable) + " Meldane.dbo.tbl_IO." + kOwnIndex}));
+        QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)).back(), QString(kOwnIndex));
+        QVERIFY(panel->BitBtnDropIndex->isEnabled());
+    }
+
+    // Closed during a build, the window cancels it and closes once it has ended; the main
+    // window's end waits for the cancel too.
+    void closingDuringAnIndexBuildWaitsForTheCancel_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("close button") << 0;
+        QTest::newRow("escape") << 1;
+        QTest::newRow("window's close") << 2;
+        QTest::newRow("main window's end") << 3;
+    }
+
+    void closingDuringAnIndexBuildWaitsForTheCancel() {
+        QFETCH(int, how);
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"));
+        FServer->HoldWhen(kCreateIndex);
+        QPointer<TFrmLinks> links = OpenLinks();
+        StartIndexBuild(links->GroupBoxIndexes);
+        if (how == 3) {
+            FWindow.reset();
+            QVERIFY(!links);
+            QVERIFY(FServer->Attentions() >= 1);
+            return;
+        }
+        if (how == 0) QTest::mouseClick(links->BitBtnClose, Qt::LeftButton);
+        if (how == 1) QTest::keyClick(links, Qt::Key_Escape);
+        if (how == 2) links->close();
+        QVERIFY(links && links->isVisible());
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kIndexCancelling)});
+        QTRY_VERIFY_WITH_TIMEOUT(!links, kServerWaitMs);
+        QVERIFY(FServer->Attentions() >= 1);
+        QVERIFY(FWindow->BitBtn4->isEnabled());
     }
 
     // Ticked, the saved script ends with the making of the index; saving still sends nothing.
@@ -367,6 +480,52 @@ private slots:
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
         QCOMPARE(ShownLines(links->lbStatus),
                  QStringList{Utf8(texts::kLinkRemoved) + " BioStar.dbo.Clock_Insert"});
+    }
+
+    // The switch reads as what it would do to the selected link, and asks first, naming it.
+    void switchesALinkOffAndOnAfterYes_data() {
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<std::string>("statement");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("on") << "1" << Utf8(texts::kButtonDisableLink)
+                            << Utf8(texts::kConfirmLinkDisable) << std::string("DISABLE")
+                            << Utf8(texts::kLinkSwitchedOff);
+        QTest::newRow("off") << "0" << Utf8(texts::kButtonEnableLink)
+                             << Utf8(texts::kConfirmLinkEnable) << std::string("ENABLE")
+                             << Utf8(texts::kLinkSwitchedOn);
+    }
+
+    void switchesALinkOffAndOnAfterYes() {
+        QFETCH(QString, enabled);
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        QFETCH(std::string, statement);
+        QFETCH(QString, outcome);
+        FServer->AnswerWhen(Triggers("BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0",
+                                                  enabled.toStdString(), "2026-03-01 08:00:00"}}));
+        TFrmLinks* links = OpenLinks();
+        QVERIFY(!links->BitBtnSwitch->isEnabled());
+        SelectLink(links, 0, 0);
+        QVERIFY(links->BitBtnSwitch->isEnabled());
+        QCOMPARE(links->BitBtnSwitch->text(), button);
+        FServer->ClearBatches();
+
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(links->BitBtnSwitch, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().back().message, question.arg("BioStar.dbo.Clock_Insert"));
+        QVERIFY(FServer->Batches().empty());
+
+        FAnswerer->Click(Utf8(texts::kButtonYes),
+                         enabled == "1" ? QStringLiteral("dialog_confirm_link_disable") : QString());
+        QTest::mouseClick(links->BitBtnSwitch, Qt::LeftButton);
+        QCOMPARE(FServer->Batches().front().text,
+                 "use [BioStar] \r\n\r\n" + statement +
+                     " TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]");
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{outcome + " BioStar.dbo.Clock_Insert"});
+        if (enabled == "1") iot::test::SaveScreenshot(links, QStringLiteral("links_switched_off"));
     }
 
     void upgradesTheOlderLinksAfterYesOnly_data() {
@@ -608,6 +767,19 @@ private:
                                   "\"Quilbet\" under the current security context."));
     }
 
+    // Confirms the making of the index: it runs off the window's thread, busy at once.
+    void StartIndexBuild(TProductIndexPanel* panel) {
+        FAnswerer->Click(Utf8(texts::kButtonYes));
+        QTest::mouseClick(panel->BitBtnCreateIndex, Qt::LeftButton);
+        QVERIFY(panel->Busy());
+    }
+
+    // Waits for the end of the change that a click has started.
+    static void WaitForIndexChange(TProductIndexPanel* panel) {
+        QVERIFY(panel->Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Busy(), kServerWaitMs);
+    }
+
     TFrmLinks* OpenLinks() {
         QTest::mouseClick(FWindow->BitBtn4, Qt::LeftButton);
         auto* links = FWindow->findChild<TFrmLinks*>();
@@ -616,7 +788,9 @@ private:
             QVERIFY(links->isVisible());
             QCOMPARE(links->windowModality(), Qt::WindowModal);
             QCOMPARE(links->layoutDirection(), Qt::RightToLeft);
-            QCOMPARE(links->windowTitle(), Utf8(texts::kFrmLinksCaption));
+            // The title names the server the window reads.
+            QCOMPARE(links->windowTitle(),
+                     Utf8(texts::kOnServer).arg(Utf8(texts::kFrmLinksCaption), ServerName()));
         }();
         QApplication::setActiveWindow(links);
         return links;
