@@ -117,8 +117,8 @@ inline constexpr char kConnectionLost[] = "the connection to the server was lost
 inline constexpr char kHeldBack[] =
     "its set-up would also drop %1, on the same table: set up the one link wanted";
 inline constexpr char kHeldBackDisabled[] =
-    "it is disabled, and the link that would take its place takes punches: enable it first, or "
-    "set it up again";
+    "it is disabled, and the link that would take its place takes punches: enable it first "
+    "(enable-link), or set it up again";
 inline constexpr char kNotOurText[] = "its text is none that this program installed";
 inline constexpr char kLinksNotKnown[] = "its links are not known";
 inline constexpr char kNoLinkToUpgrade[] = "no link installed";

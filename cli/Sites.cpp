@@ -57,11 +57,14 @@ TSiteRun RunSite(const TSubCommand& command, const TInvocation& invocation,
     return site;
 }
 
+// The lines of `text` that are not blank, each as it stands but for the blanks at its end.
 std::vector<std::string> LinesOf(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        if (!IsBlank(text.substr(0, end))) lines.emplace_back(TrimView(text.substr(0, end)));
+        std::string_view line = text.substr(0, end);
+        while (!line.empty() && IsBlankChar(line.back())) line.remove_suffix(1);
+        if (!IsBlank(line)) lines.emplace_back(line);
         text.remove_prefix(std::min(end + 1, text.size()));
     }
     return lines;
@@ -78,7 +81,7 @@ std::string SummaryOf(const TSiteRun& site) {
     if (site.code == kExitOk) return summary + ", all well";
     const std::vector<std::string> errors = LinesOf(site.err);
     if (errors.empty()) return summary;
-    std::string first = errors.front();
+    std::string first(TrimView(errors.front()));
     if (first.starts_with("error: ")) first.erase(0, 7);
     return summary + ": " + first;
 }
@@ -90,7 +93,7 @@ void PrintText(const std::vector<TSiteRun>& sites, const TInvocation& invocation
         // The site's errors after its output, where a terminal shows both.
         invocation.out.flush();
         for (const std::string& line : LinesOf(site.err))
-            invocation.err << "site " << i + 1 << ": " << line << '\n';
+            invocation.err << "site " << i + 1 << " (" << site.server << "): " << line << '\n';
         invocation.err.flush();
     }
     invocation.out << "summary:\n";
@@ -126,7 +129,8 @@ std::vector<std::filesystem::path> ListedSettings(std::string_view text,
                                                   const std::filesystem::path& folder) {
     if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
     std::vector<std::filesystem::path> listed;
-    for (const std::string& line : LinesOf(text)) {
+    for (const std::string& entry : LinesOf(text)) {
+        const std::string_view line = TrimView(entry);
         if (line.starts_with('#')) continue;
         const std::filesystem::path path = PathOf(line);
         listed.push_back(path.is_absolute() ? path : folder / path);

@@ -316,8 +316,8 @@ TEST_F(ManySitesTest, EachSiteRunsInTurnAndTheWorstExitCodeIsTheRuns) {
     EXPECT_NE(run.out.find("  " + a + ": exit 0, all well\n  " + b + ": exit 2: "),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.err.find("site 2: error: "), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("site 1:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("site 2 (" + ServerB() + "): error: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("site 1"), std::string::npos) << run.err;
 
     // A problem at one site and none at the other is exit code 1: the buffet, the product its
     // settings save, has no link.
