@@ -5,7 +5,6 @@
 #include "data/TextUtil.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace iot {
 namespace {
@@ -42,9 +41,11 @@ std::uint64_t Fnv1a64(std::string_view text) {
 }
 
 std::string FingerprintText(std::uint64_t fingerprint) {
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(fingerprint));
-    return digits;
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, fingerprint >>= 4)
+        *digit = kDigits[fingerprint & 0xf];
+    return text;
 }
 
 TLinkReading ReadLinkText(std::string_view text) {
