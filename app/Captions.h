@@ -13,6 +13,8 @@ inline constexpr const char kLabel2[] = "بانک اطلاعاتي Torvisk :";
 inline constexpr const char kTargetSms[] = "SMS Torvisk";
 inline constexpr const char kTargetSchool[] = "مدرسه Meldane";
 inline constexpr const char kTargetBuffet[] = "مدرسه Meldane (بوفه)";
+// The products, by target index.
+inline constexpr const char* kTargets[] = {kTargetSms, kTargetSchool, kTargetBuffet};
 inline constexpr const char kLabel3[] = "نوع دستگاه :";
 inline constexpr const char kKindSuprema[] = "Suprema";
 inline constexpr const char kKindToosun[] = "توسان";
@@ -32,6 +34,16 @@ inline constexpr const char kEdtFirstDateTip[] =
 inline constexpr const char kBitBtn2[] = "حذف کاربران سرويس";
 // The transfer button while a transfer runs, and its question before it stops one.
 inline constexpr const char kBitBtn3Stop[] = "توقف انتقال";
+// Before a transfer: %1 the device database, %2 the product, %3 what it copies.
+inline constexpr const char kConfirmTransfer[] =
+    "رويدادهاي ذخيره شده در بانک %1 به %2 منتقل شوند؟\n%3";
+// %1 the first date.
+inline constexpr const char kTransferFromDate[] = "فقط رويدادهاي تاريخ %1 و پس از آن";
+inline constexpr const char kTransferWholeLog[] = "همه رويدادهاي ذخيره شده، از ابتدا";
+// In the status area at the end of a transfer, under its outcome: %1 events read, %2 rows
+// written, %3 rows that were there already.
+inline constexpr const char kTransferCounts[] =
+    "%1 رويداد خوانده شد، %2 رکورد ثبت شد، %3 رکورد از قبل بود";
 inline constexpr const char kConfirmStopTransfer[] =
     "انتقال اطلاعات پس از پايان مرحله جاري متوقف شود ؟";
 inline constexpr const char kIntervalBelow60[] = "کوچکتر از 60 مجاز نيست!";
@@ -39,6 +51,10 @@ inline constexpr const char kConfirmSetup[] = "از انتخاب نوع بانک
 inline constexpr const char kConfirmRemoval[] =
     "با تاييد اين پيام کليه کاربراني که از دستگاه به نرم افزار سرويس انتقال داده شده اند حذف مي "
     "گردند.";
+// Under the removal's question: %1 the device database, %2 the rows of its user table.
+inline constexpr const char kRemovalUsers[] = "بانک %1: %2 کاربر در جدول TB_USER";
+inline constexpr const char kRemovalUsersUnknown[] =
+    "بانک %1: تعداد کاربران جدول TB_USER خوانده نشد";
 inline constexpr const char kButtonYes[] = "بلي";
 inline constexpr const char kButtonNo[] = "خير";
 inline constexpr const char kButtonConfirm[] = "تاييد";

@@ -105,6 +105,10 @@ void WidenToFitCaptions(QWidget* widget) {
     widget->setGeometry(geometry);
 }
 
+QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
+QString Isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
 QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

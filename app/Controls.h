@@ -86,6 +86,11 @@ struct TStatusArea {
 };
 TStatusArea StatusArea(int height, QWidget* parent);
 
+// A name, path, date or number in Persian text, kept a left-to-right run whatever stands around
+// it; and a text of either direction kept in its own, so that it moves nothing around it.
+QString LeftToRight(const QString& text);
+QString Isolated(const QString& text);
+
 // A label of plain text that wraps within `geometry`, right-aligned whatever the text.
 QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent);
 

@@ -22,9 +22,6 @@ constexpr int kReadSeconds = 15;
 
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// Dates, times and cards read left to right whatever the window's direction.
-QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
-
 const char* StateText(TLinkState state) {
     switch (state) {
         case TLinkState::kEnabled:
@@ -188,6 +185,9 @@ void TFrmHealth::Refresh() {
         if (health && chosen && SameLink(health->link, *chosen))
             tvHealth->setCurrentItem(tvHealth->topLevelItem(index));
     }
+    // With one link there is nothing to choose: the test punch takes it.
+    if (!tvHealth->currentItem() && FHealth.size() == 1)
+        tvHealth->setCurrentItem(tvHealth->topLevelItem(0));
     if (!tvHealth->currentItem() && !FHealth.empty()) ShowDays(FHealth.front());
     // What is listed now is what a later refresh finds gone, unless it is gone already.
     for (const TLinkHealth& health : report.links) {

@@ -48,9 +48,6 @@ QString IntervalCaption(const TLinkIdentity& identity) {
                              : QString();
 }
 
-// A date and time reads left to right whatever the window's direction.
-QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
-
 }  // namespace
 
 TFrmLinks::TFrmLinks(TLinksWindowInput input, const TScriptTemplates& templates,
@@ -89,6 +86,7 @@ void TFrmLinks::CreateControls() {
     GroupBoxIndexes->setFixedHeight(150);
     connect(GroupBoxIndexes, &TProductIndexPanel::Reported, this, &TFrmLinks::ShowStatus);
     connect(GroupBoxIndexes, &TProductIndexPanel::BusyChanged, this, &TFrmLinks::IndexBusy);
+    connect(GroupBoxIndexes, &TProductIndexPanel::Changed, this, &TFrmLinks::IndexChanged);
     layout->addWidget(GroupBoxIndexes);
 
     const TStatusArea status = StatusArea(48, this);
@@ -224,8 +222,8 @@ void TFrmLinks::ChangeSelected(TLinkChange change, const char* question) {
     const TInstalledLink* selected = SelectedLink();
     if (!selected) return;
     const TInstalledLink link = *selected;
-    if (RtlMessageDlg(QString(), FromUtf8(question).arg(FromStd(FullName(link))), mbOK | mbCancel,
-                      TMsgDlgType::mtWarning) == mrCancel) {
+    if (RtlMessageDlg(QString(), FromUtf8(question).arg(LeftToRight(FromStd(FullName(link)))),
+                      mbOK | mbCancel, TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
     ShowStatus(ChangeInstalledLink(link, change, FTemplates, FRunner));
@@ -292,9 +290,9 @@ void TFrmLinks::BitBtnSaveClick() {
 
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().front());
     const bool saved = SaveScript(path, script.text);
-    ShowStatus(
-        {saved,
-         FromUtf8(saved ? texts::kScriptSaved : texts::kScriptNotSaved).arg(path).toStdString()});
+    ShowStatus({saved, FromUtf8(saved ? texts::kScriptSaved : texts::kScriptNotSaved)
+                           .arg(LeftToRight(path))
+                           .toStdString()});
 }
 
 void TFrmLinks::BitBtnHealthClick() {

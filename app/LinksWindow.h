@@ -55,6 +55,11 @@ public:
     // The health view, while it is open.
     TFrmHealth* FrmHealth() const { return FFrmHealth; }
 
+signals:
+    // The index of a product table was made or dropped here: what the main window said of it
+    // may no longer hold.
+    void IndexChanged(const iot::TStatus& outcome);
+
 public slots:
     void Refresh();
     void BitBtnRemoveClick();

@@ -11,7 +11,6 @@
 #include "links/CommandTexts.h"
 #include "links/DeviceDatabases.h"
 #include "links/IoSettings.h"
-#include "links/RemovalCommand.h"
 #include "links/SetupCommand.h"
 
 #include <QCloseEvent>
@@ -108,10 +107,9 @@ void TFrmMain::CreateLinkGroup() {
     cbIO->setGeometry(170, 22, 90, 21);
 
     Label2 = Named(new TLabel(FromUtf8(texts::kLabel2), 267, 60, GroupBox1), "Label2");
-    cbTorvisk = Named(new TRadioGroup({FromUtf8(texts::kTargetSms), FromUtf8(texts::kTargetSchool),
-                                       FromUtf8(texts::kTargetBuffet)},
-                                      2, GroupBox1),
-                      "cbTorvisk");
+    QStringList targets;
+    for (const char* target : texts::kTargets) targets << FromUtf8(target);
+    cbTorvisk = Named(new TRadioGroup(targets, 2, GroupBox1), "cbTorvisk");
     cbTorvisk->setGeometry(16, 44, 246, 56);
     cbTorvisk->SetItemIndex(0);
 
@@ -175,7 +173,7 @@ void TFrmMain::CreateTransferPage() {
     connect(FTransferPage, &TTransferPage::Running, this, [this](bool running) {
         for (QPushButton* button : {BitBtn1, BitBtn4}) button->setEnabled(!running);
     });
-    connect(FTransferPage, &TTransferPage::Failed, this, &TFrmMain::ShowStatus);
+    connect(FTransferPage, &TTransferPage::Reported, this, &TFrmMain::ShowStatus);
     TabSheet2 = FTransferPage;
     Label4 = FTransferPage->Label4;
     lbSuprema_Transfer_Msg = FTransferPage->lbSuprema_Transfer_Msg;
@@ -184,14 +182,12 @@ void TFrmMain::CreateTransferPage() {
     BitBtn3 = FTransferPage->BitBtn3;
     BitBtn2 = FTransferPage->BitBtn2;
     Timer1 = FTransferPage->Timer1;
-    connect(BitBtn2, &QPushButton::clicked, this,
-            Guarded(this, &TFrmMain::BitBtn2Click, &TFrmMain::ShowStatus));
 }
 
 void TFrmMain::FormCreate() {
     FDM = std::make_unique<TDMMain>();
     FRunner = std::make_unique<TBatchRunner>(FDM->IODB);
-    FTransferPage->Open(FDM->IODB);
+    FTransferPage->Open(FDM->IODB, *FRunner);
     PageControl2->setCurrentIndex(0);
     // The window opens whatever the settings and the server do; the status area says what failed.
     Guarded(this, &TFrmMain::ReadSettingsAndConnect, &TFrmMain::ShowStatus)();
@@ -246,41 +242,44 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
         // window taking the focus does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            // After the field has finished losing its focus, so that the check may give it back.
-            QTimer::singleShot(0, this, &TFrmMain::EdtBetweenEachCartExit);
+            // After the field has finished losing its focus, so that the check may give it back;
+            // a set-up that the same click asks for makes the check itself, first.
+            FIntervalCheckDue = true;
+            QTimer::singleShot(0, this, [this] {
+                if (FIntervalCheckDue) EdtBetweenEachCartExit();
+            });
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrmMain::EdtBetweenEachCartExit() {
+void TFrmMain::EdtBetweenEachCartExit() { IntervalPasses(); }
+
+// The check of the field; false when it has shown why the value does not pass.
+bool TFrmMain::IntervalPasses() {
+    FIntervalCheckDue = false;
     const QString text = EdtBetweenEachCart->text();
     const std::optional<std::int32_t> seconds = ParseInteger(text.toStdString());
     if (!seconds) {
         RtlMessageDlg(QString(), FromUtf8(texts::kNotAnInteger).arg(text), mbOK,
                       TMsgDlgType::mtError);
-        return;
+        return false;
     }
-    if (*seconds == 0 || *seconds >= 60) return;
+    if (*seconds == 0 || *seconds >= 60) return true;
     RtlMessageDlg(QString(), FromUtf8(texts::kIntervalBelow60), mbOK, TMsgDlgType::mtWarning);
     EdtBetweenEachCart->setText(QStringLiteral("60"));
     EdtBetweenEachCart->setFocus();
+    return false;
 }
 
+// A value just typed is checked first, alone: the question comes only for one that passes.
 void TFrmMain::BitBtn1Click() {
+    if (FIntervalCheckDue && !IntervalPasses()) return;
     if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmSetup), mbOK | mbCancel,
                       TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
     ShowStatus(RunLinkSetup(CurrentChoice(), FSettings, FScriptTemplates, *FRunner));
-}
-
-void TFrmMain::BitBtn2Click() {
-    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmRemoval), mbOK | mbCancel,
-                      TMsgDlgType::mtWarning) == mrCancel) {
-        return;
-    }
-    ShowStatus(RunUserRemoval(cbIO->currentText().toStdString(), FScriptTemplates, *FRunner));
 }
 
 void TFrmMain::ShowStatus(const TStatus& status) {
@@ -294,6 +293,8 @@ void TFrmMain::BitBtn4Click() {
     if (FFrmLinks) return;
     FFrmLinks = new TFrmLinks(LinksWindowInput(), FScriptTemplates, *FRunner, this);
     FFrmLinks->setAttribute(Qt::WA_DeleteOnClose);
+    // The set-up's word on a table's index gives way to what was done to it there.
+    connect(FFrmLinks, &TFrmLinks::IndexChanged, this, &TFrmMain::ShowStatus);
     // Modal to this window only, so that no command of it meets the connection in use.
     FFrmLinks->open();
 }

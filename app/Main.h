@@ -70,7 +70,6 @@ public slots:
     void FormClose();
     void EdtBetweenEachCartExit();
     void BitBtn1Click();
-    void BitBtn2Click();
     void BitBtn4Click();
     void Timer1Timer();  // the transfer page's ticker
 
@@ -86,6 +85,7 @@ private:
     void CreateStatusPanel();
     void CreateTransferPage();
     void ReadSettingsAndConnect();
+    bool IntervalPasses();
     void ShowStatus(const TStatus& status);
     TLinkChoice CurrentChoice() const;
     TLinksWindowInput LinksWindowInput() const;
@@ -98,6 +98,7 @@ private:
     TTransferPage* FTransferPage;   // its transfer ends before the data module goes
     QPointer<TFrmLinks> FFrmLinks;  // uses the connection: closed before the data module goes
     bool FCentred = false;
+    bool FIntervalCheckDue = false;  // the field was left; its check has not run yet
 };
 
 }  // namespace iot::app

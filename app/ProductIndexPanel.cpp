@@ -17,9 +17,6 @@ constexpr int kFactRole = Qt::UserRole;
 
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A name of the catalog reads left to right whatever the window's direction.
-QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
-
 std::vector<TPersonIndexFact> ReadFacts(const std::vector<TAttendanceTable>& tables,
                                         const TScriptTemplates& templates,
                                         TConnection& connection) {
@@ -141,8 +138,9 @@ void TProductIndexPanel::BitBtnCreateIndexClick() {
     const TPersonIndexFact* fact = SelectedFact();
     if (!fact) return;
     Change(FromUtf8(texts::kConfirmIndexCreation)
-               .arg(FromStd(PersonIndexName(FTemplates)), FromStd(fact->table.personColumn),
-                    FromStd(FullName(fact->table)), QString::number(fact->rows)),
+               .arg(LeftToRight(FromStd(PersonIndexName(FTemplates))),
+                    LeftToRight(FromStd(fact->table.personColumn)),
+                    LeftToRight(FromStd(FullName(fact->table))), QString::number(fact->rows)),
            TIndexChange::kCreate);
 }
 
@@ -150,7 +148,8 @@ void TProductIndexPanel::BitBtnDropIndexClick() {
     const TPersonIndexFact* fact = SelectedFact();
     if (!fact) return;
     Change(FromUtf8(texts::kConfirmIndexRemoval)
-               .arg(FromStd(PersonIndexName(FTemplates)), FromStd(FullName(fact->table))),
+               .arg(LeftToRight(FromStd(PersonIndexName(FTemplates))),
+                    LeftToRight(FromStd(FullName(fact->table)))),
            TIndexChange::kDrop);
 }
 
@@ -210,6 +209,7 @@ void TProductIndexPanel::SetBusy(bool busy, const char* text) {
 void TProductIndexPanel::EndChange(const TStatus& status) {
     SetBusy(false);
     emit Reported(status);
+    emit Changed(status);
 }
 
 }  // namespace iot::app

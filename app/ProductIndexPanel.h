@@ -46,6 +46,8 @@ public:
 signals:
     void Reported(const iot::TStatus& status);
     void BusyChanged(bool busy);
+    // A change has ended: what its status says now stands for the table's index.
+    void Changed(const iot::TStatus& outcome);
 
 public slots:
     void BitBtnCreateIndexClick();

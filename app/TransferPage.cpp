@@ -5,6 +5,7 @@
 #include "app/RtlMessageDlg.h"
 #include "data/ShamsiDate.h"
 #include "links/CommandTexts.h"
+#include "links/RemovalCommand.h"
 
 #include <QStyle>
 
@@ -17,6 +18,13 @@ constexpr int kTicksPerRound = 5;
 constexpr QStyle::StandardPixmap kTransferGlyph = QStyle::SP_ArrowForward;
 // The transfer's bar counts in thousandths: a log may hold more events than the bar's int range.
 constexpr int kBarSteps = 1000;
+
+QString Counts(const TTransferProgress& progress) {
+    return FromUtf8(texts::kTransferCounts)
+        .arg(progress.totalEvents)
+        .arg(progress.rowsWritten)
+        .arg(progress.rowsPresent);
+}
 
 }  // namespace
 
@@ -43,7 +51,7 @@ void TTransferPage::CreateControls() {
     BitBtn3 = Named(CommandButton(texts::kBitBtn3, kTransferGlyph, QRect(238, 85, 133, 36), this),
                     "BitBtn3");
     connect(BitBtn3, &QPushButton::clicked, this,
-            Guarded(this, &TTransferPage::BitBtn3Click, &TTransferPage::Failed));
+            Guarded(this, &TTransferPage::BitBtn3Click, &TTransferPage::Reported));
     // Between the two buttons, the hint in the box saying what it takes.
     EdtFirstDate = Named(new QLineEdit(this), "EdtFirstDate");
     EdtFirstDate->setGeometry(137, 91, 95, 24);
@@ -53,6 +61,8 @@ void TTransferPage::CreateControls() {
     BitBtn2 =
         Named(CommandButton(texts::kBitBtn2, QStyle::SP_TrashIcon, QRect(2, 84, 129, 36), this),
               "BitBtn2");
+    connect(BitBtn2, &QPushButton::clicked, this,
+            Guarded(this, &TTransferPage::BitBtn2Click, &TTransferPage::Reported));
     for (QWidget* control : {BitBtn2, BitBtn3}) WidenToFitCaptions(control);
 
     Timer1 = Named(new QTimer(this), "Timer1");
@@ -60,8 +70,9 @@ void TTransferPage::CreateControls() {
     connect(Timer1, &QTimer::timeout, this, &TTransferPage::Timer1Timer);
 }
 
-void TTransferPage::Open(TConnection& connection) {
+void TTransferPage::Open(TConnection& connection, TBatchRunner& runner) {
     FConnection = &connection;
+    FRunner = &runner;
     FWorker = std::make_unique<TConnectionWorker>(connection);
 }
 
@@ -69,6 +80,24 @@ void TTransferPage::Close() {
     Timer1->stop();
     FWorker.reset();  // cancels a running transfer and waits a few seconds for it
     FConnection = nullptr;
+    FRunner = nullptr;
+}
+
+// The question names the database and what it holds; its default is "no": the answer deletes.
+void TTransferPage::BitBtn2Click() {
+    const std::string database = FChoice().database;
+    const std::optional<std::int32_t> users = [&] {
+        const TWaitCursor waiting;
+        return CountDeviceUsers(database, FTemplates, *FConnection);
+    }();
+    const QString name = LeftToRight(QString::fromStdString(database));
+    const QString what = users ? FromUtf8(texts::kRemovalUsers).arg(name).arg(*users)
+                               : FromUtf8(texts::kRemovalUsersUnknown).arg(name);
+    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmRemoval) + '\n' + what, mbOK | mbCancel,
+                      TMsgDlgType::mtWarning, mbCancel) == mrCancel) {
+        return;
+    }
+    emit Reported(RunUserRemoval(database, FTemplates, *FRunner));
 }
 
 void TTransferPage::BitBtn3Click() {
@@ -88,7 +117,22 @@ void TTransferPage::BitBtn3Click() {
         lbSuprema_Transfer_Msg->repaint();
         return;
     }
+    if (RtlMessageDlg(QString(), Question(choice, firstDate), mbOK | mbCancel,
+                      TMsgDlgType::mtConfirmation) == mrCancel) {
+        return;
+    }
     StartTransfer(*script, firstDate);
+}
+
+QString TTransferPage::Question(const TLinkChoice& choice,
+                                std::optional<TShamsiDate> firstDate) const {
+    const QString copied =
+        firstDate ? FromUtf8(texts::kTransferFromDate)
+                        .arg(LeftToRight(QString::fromStdString(ShamsiText(*firstDate))))
+                  : FromUtf8(texts::kTransferWholeLog);
+    return FromUtf8(texts::kConfirmTransfer)
+        .arg(LeftToRight(QString::fromStdString(choice.database)),
+             Isolated(FromUtf8(texts::kTargets[choice.target])), copied);
 }
 
 void TTransferPage::StartTransfer(TScriptId script, std::optional<TShamsiDate> firstDate) {
@@ -152,7 +196,7 @@ void TTransferPage::ShowTransferEnd(const TTransferOutcome& outcome) {
     ProgressBar1->hide();
     // The status area says why: what is missing, for a transfer that did not start, or what
     // the server said.
-    if (outcome.end == TTransferEnd::Failed) emit Failed(TransferFailure(outcome));
+    if (outcome.end == TTransferEnd::Failed) emit Reported(TransferFailure(outcome));
     switch (outcome.end) {
         case TTransferEnd::Succeeded:
             SetTextColor(lbSuprema_Transfer_Msg, kGreen);
@@ -170,6 +214,11 @@ void TTransferPage::ShowTransferEnd(const TTransferOutcome& outcome) {
             break;
     }
     lbSuprema_Transfer_Msg->repaint();
+    // The counts go under the outcome in the status area, where there is room for them.
+    if (outcome.end != TTransferEnd::Failed) {
+        const QString said = lbSuprema_Transfer_Msg->text() + "\r\n" + Counts(outcome.progress);
+        emit Reported({true, said.toStdString()});
+    }
     SetRunning(false);
 }
 

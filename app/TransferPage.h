@@ -2,6 +2,7 @@
 
 #include "app/ConnectionWorker.h"
 #include "app/Controls.h"
+#include "data/BatchRunner.h"
 #include "data/Connection.h"
 #include "links/ScriptCatalogue.h"
 #include "links/SetupCommand.h"
@@ -21,8 +22,9 @@
 namespace iot::app {
 
 // The main window's page of the transfer: the transfer of the device's stored events that its
-// button starts, off the window's thread, its ticker, progress and stop, and its outcome. The
-// removal's button stands on the page as well; the main window handles it.
+// button starts, off the window's thread, its ticker, progress and stop, and its outcome; and
+// the removal of the device software's users, the page's other command. Both report in the
+// window's status area.
 class TTransferPage : public QWidget {
     Q_OBJECT
 
@@ -32,9 +34,9 @@ public:
                   QWidget* parent = nullptr);
     ~TTransferPage() override;
 
-    // From the connection's opening to its end: a transfer runs on `connection` only in between.
-    // Close cancels a running transfer and waits a few seconds for it.
-    void Open(TConnection& connection);
+    // From the connection's opening to its end: the commands run on `connection` only in
+    // between. Close cancels a running transfer and waits a few seconds for it.
+    void Open(TConnection& connection, TBatchRunner& runner);
     void Close();
 
     QLabel* Label4;
@@ -48,15 +50,17 @@ public:
 signals:
     // While a transfer runs, nothing else of the window may use the connection.
     void Running(bool running);
-    // Why a transfer failed, for the window's status area.
-    void Failed(const iot::TStatus& status);
+    // For the window's status area: why a transfer failed, or what it did.
+    void Reported(const iot::TStatus& status);
 
 public slots:
+    void BitBtn2Click();
     void BitBtn3Click();
     void Timer1Timer();
 
 private:
     void CreateControls();
+    QString Question(const TLinkChoice& choice, std::optional<TShamsiDate> firstDate) const;
     void StartTransfer(TScriptId script, std::optional<TShamsiDate> firstDate);
     void AskToStopTransfer();
     QString ProgressPrefix() const;
@@ -67,6 +71,7 @@ private:
     const TScriptTemplates& FTemplates;
     std::function<TLinkChoice()> FChoice;
     TConnection* FConnection = nullptr;
+    TBatchRunner* FRunner = nullptr;
     std::unique_ptr<TConnectionWorker> FWorker;
     int FTickCount = 0;
     bool FTransferRunning = false;  // from the click that starts it to the end the page shows

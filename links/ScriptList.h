@@ -26,6 +26,7 @@
     X(Transfer_ElmoSanat_Quilbet, kTransfer, 1, 3, false)   \
     X(Transfer_Toosun_QuilbetBoofe, kTransfer, 2, 1, false) \
     X(qrDelUserInBioStar, kRemoval, -1, -1, false)          \
+    X(qrDeviceUsers, kQuery, -1, -1, false)                 \
     X(qrMissingObjects, kQuery, -1, -1, false)              \
     X(qrMissingObjectsRaised, kQuery, -1, -1, false)        \
     X(qrInstalledLinks, kQuery, -1, -1, false)              \

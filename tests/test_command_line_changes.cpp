@@ -163,7 +163,7 @@ protected:
              {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
              {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01"}}});
         FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
-        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, {{"4000", "3000"}}});
+        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, {{"4000", "3000", "500"}}});
         WriteSettings("[IO]\r\nSoftwareType=1\r\nBetween2Cart=0\r\n");
     }
 

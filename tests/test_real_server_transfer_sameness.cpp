@@ -246,6 +246,8 @@ TEST_P(TransferSameness, WritesTheRowsOfThePunchByPunchRule) {
             const TTransferOutcome again = Transfer(transfer, firstDate);
             ASSERT_EQ(again.end, TTransferEnd::Succeeded) << again.error;
             EXPECT_EQ(again.progress.rowsWritten, 0);
+            EXPECT_EQ(again.progress.rowsPresent,
+                      outcome.progress.rowsWritten + outcome.progress.rowsPresent);
             EXPECT_EQ(RowsOf(*transfer.target), written);
 
             const std::string byTheRule = ReferenceRows(transfer, firstDate);

@@ -41,7 +41,7 @@ void PrintTo(const TWalk& walk, std::ostream* os) { *os << walk.name; }
 
 const TRows kThreeSteps = {
     {"0", "100", "199", "4000"}, {"1", "200", "299", "4000"}, {"2", "300", "399", "4000"}};
-const TRows kWroteAStep = {{"4000", "3000"}};
+const TRows kWroteAStep = {{"4000", "3000", "500"}};
 
 const TWalk kWalks[] = {
     {"EmptyLogIsDoneAtOnce", {}, kWroteAStep, false, -1, TTransferEnd::Succeeded, 0, 0, 1},
@@ -70,7 +70,7 @@ TEST_P(TransferWalk, SendsOneStepBatchPerPlannedStep) {
     FServer.AddDatabase("BioStar");
     FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, walk.plan});
     if (!walk.stepAnswer.empty())
-        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, walk.stepAnswer});
+        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, walk.stepAnswer});
     if (walk.stepFails) FServer.FailWhen(test::Failure(kStepAnswer, 547, "conflicted"));
     const TScriptTemplates templates;
     const std::vector<std::string> script =
@@ -105,7 +105,7 @@ TEST_F(TransferStepAnswer, IsItsLastResultAfterASiteTriggersRows) {
     FServer.AddDatabase("BioStar");
     FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
     FServer.AnswerWhen({kStepAnswer, {"Audited", "Note"}, {{"2", "9"}}});
-    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, kWroteAStep});
+    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, kWroteAStep});
     const TScriptTemplates templates;
     const TTransferOutcome outcome =
         RunTransfer(FConnection,
@@ -113,6 +113,7 @@ TEST_F(TransferStepAnswer, IsItsLastResultAfterASiteTriggersRows) {
     EXPECT_EQ(outcome.end, TTransferEnd::Succeeded) << outcome.error;
     EXPECT_EQ(outcome.progress.doneEvents, 12000);
     EXPECT_EQ(outcome.progress.rowsWritten, 9000);
+    EXPECT_EQ(outcome.progress.rowsPresent, 1500);
 }
 
 // The device database's name stays in the plan's batch, whatever it holds: the plan and each step
@@ -124,7 +125,7 @@ TEST_P(TransferFromAHostileName, SendsThePlanWithTheNameWholeThenTheSteps) {
     const std::string& name = GetParam().text;
     FServer.AddDatabase(name);
     FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
-    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, kWroteAStep});
+    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, kWroteAStep});
     const TScriptTemplates templates;
     const TTransferOutcome outcome =
         RunCheckedTransfer(TScriptId::Transfer_BioStar_Meldane, name, templates, FConnection);

@@ -272,6 +272,22 @@ private slots:
         QVERIFY(!Sent(*FServer, "BEGIN TRANSACTION"));
     }
 
+    // With one link there is nothing to choose: the test punch takes it.
+    void withOneLinkTheTryTakesIt() {
+        FServer->FailWhen(
+            iot::test::Failure("[Orlest].sys.triggers", 229, "The SELECT permission was denied."));
+        TFrmHealth* health = OpenHealth();
+        QTreeWidgetItem* link = health->tvHealth->topLevelItem(0);
+        QCOMPARE(link->text(0), QStringLiteral("BioStar.dbo.Clock_Insert"));
+        QCOMPARE(health->tvHealth->selectedItems(), QList<QTreeWidgetItem*>{link});
+        QTest::keyClicks(health->EdtCard, "1001");
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(health->BitBtnTryCard, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QVERIFY(FAnswerer->Seen()[0].message.contains(
+            QStringLiteral("[BioStar].[dbo].[TB_EVENT_LOG]")));
+    }
+
     void aCardWithoutAnActivePersonSaysSo() {
         FServer->AnswerWhen({"BEGIN TRANSACTION",
                              {"Direction", "xDate", "xTime", "Person", "ActivePersons"},

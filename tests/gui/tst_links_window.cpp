@@ -81,6 +81,9 @@ constexpr char kOwnIndex[] = "IX_IOTorvisk_PersonDate";
 // In the making of the index only.
 constexpr char kCreateIndex[] = "CREATE NONCLUSTERED INDEX";
 
+// A name or path as a left-to-right run in Persian text: between LRI and PDI.
+QString Ltr(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 int CountContaining(const std::vector<iot::test::TRecordedBatch>& batches,
                     const std::string& part) {
     return static_cast<int>(std::count_if(batches.begin(), batches.end(), [&](const auto& b) {
@@ -225,7 +228,7 @@ private slots:
         QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
         QCOMPARE(FAnswerer->Seen().back().message,
                  Utf8(texts::kConfirmIndexCreation)
-                     .arg(kOwnIndex, "Member_Ref", "Meldane.dbo.tbl_IO", "1200000"));
+                     .arg(Ltr(kOwnIndex), Ltr("Member_Ref"), Ltr("Meldane.dbo.tbl_IO"), "1200000"));
         QVERIFY(FServer->Batches().empty());
 
         FAnswerer->Click(Utf8(texts::kButtonYes),
@@ -267,7 +270,7 @@ private slots:
         FAnswerer->Click(Utf8(texts::kButtonNo));
         QTest::mouseClick(panel->BitBtnDropIndex, Qt::LeftButton);
         QCOMPARE(FAnswerer->Seen().back().message,
-                 Utf8(texts::kConfirmIndexRemoval).arg(kOwnIndex, "Meldane.dbo.tbl_IO"));
+                 Utf8(texts::kConfirmIndexRemoval).arg(Ltr(kOwnIndex), Ltr("Meldane.dbo.tbl_IO")));
         QVERIFY(FServer->Batches().empty());
 
         FAnswerer->Click(Utf8(texts::kButtonYes), QStringLiteral("dialog_confirm_index_removal"));
@@ -354,6 +357,24 @@ private slots:
                               Utf8(texts::kIndexOnTable) + " Meldane.dbo.tbl_IO." + kOwnIndex}));
         QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)).back(), QString(kOwnIndex));
         QVERIFY(panel->BitBtnDropIndex->isEnabled());
+    }
+
+    // The set-up said that no index serves the table; once the index is made in this window the
+    // main window's status says so instead.
+    void theMainStatusFollowsAnIndexMadeHere() {
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"), "BioStar");
+        FServer->AnswerWhen(Indexes("Meldane", "1200000", {kOwnIndex}), "Meldane");
+        Choose(0, 0, 0, "60");
+        RunSetup();
+        QCOMPARE(ShownLines(FWindow->lbMessage).size(), 2);  // done, and the note of the table
+        TFrmLinks* links = OpenLinks();
+        StartIndexBuild(links->GroupBoxIndexes);
+        QTRY_VERIFY_WITH_TIMEOUT(!links->GroupBoxIndexes->Busy(), kServerWaitMs);
+        QTest::mouseClick(links->BitBtnClose, Qt::LeftButton);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 QStringList{Utf8(texts::kIndexCreated) + " Meldane.dbo.tbl_IO." + kOwnIndex});
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("main_status_after_index"));
     }
 
     // Closed during a build, the window cancels it and closes once it has ended; the main
@@ -461,7 +482,7 @@ private slots:
         QTest::mouseClick(links->BitBtnRemove, Qt::LeftButton);
         QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
         QCOMPARE(FAnswerer->Seen().back().message,
-                 Utf8(texts::kConfirmLinkRemoval).arg("BioStar.dbo.Clock_Insert"));
+                 Utf8(texts::kConfirmLinkRemoval).arg(Ltr("BioStar.dbo.Clock_Insert")));
         QCOMPARE(FAnswerer->Seen().back().buttons,
                  (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         QVERIFY(FServer->Batches().empty());
@@ -514,11 +535,12 @@ private slots:
 
         FAnswerer->Click(Utf8(texts::kButtonNo));
         QTest::mouseClick(links->BitBtnSwitch, Qt::LeftButton);
-        QCOMPARE(FAnswerer->Seen().back().message, question.arg("BioStar.dbo.Clock_Insert"));
+        QCOMPARE(FAnswerer->Seen().back().message, question.arg(Ltr("BioStar.dbo.Clock_Insert")));
         QVERIFY(FServer->Batches().empty());
 
-        FAnswerer->Click(Utf8(texts::kButtonYes),
-                         enabled == "1" ? QStringLiteral("dialog_confirm_link_disable") : QString());
+        FAnswerer->Click(
+            Utf8(texts::kButtonYes),
+            enabled == "1" ? QStringLiteral("dialog_confirm_link_disable") : QString());
         QTest::mouseClick(links->BitBtnSwitch, Qt::LeftButton);
         QCOMPARE(FServer->Batches().front().text,
                  "use [BioStar] \r\n\r\n" + statement +
@@ -671,8 +693,10 @@ private slots:
         QVERIFY(FServer->Batches().empty());
         QCOMPARE(FDir->Settings(), settings);
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        // The path a left-to-right run; ShownLines drops the isolates' ends.
         QCOMPARE(ShownLines(links->lbStatus),
-                 QStringList{Utf8(texts::kScriptSaved).arg(QString::fromStdString(path.string()))});
+                 QStringList{Utf8(texts::kScriptSaved)
+                                 .arg(QChar(0x2066) + QString::fromStdString(path.string()))});
 
         const std::string saved = ReadFile(path);
         QVERIFY(saved.starts_with(kUtf8Bom));
@@ -697,8 +721,9 @@ private slots:
         QVERIFY(header[4].startsWith(Utf8(texts::kScriptDate) + " " +
                                      QString::fromStdString(iot::WithShamsiDate(today))));
         // Then how to run it: every batch relies on the ones before it.
-        const std::string run = "-- Run it with a tool that stops at the first error, e.g. sqlcmd "
-                                "-b -S SERVER -i FILE\r\n";
+        const std::string run =
+            "-- Run it with a tool that stops at the first error, e.g. sqlcmd "
+            "-b -S SERVER -i FILE\r\n";
         QVERIFY(rest.starts_with(run));
         rest = rest.substr(run.size());
 
@@ -707,9 +732,9 @@ private slots:
         // Each batch as the server received it, on lines of its own, then a "GO" line; the check
         // there raises an error where the set-up reads what is missing.
         std::vector<std::string> sent = Texts(FServer->Batches());
-        sent.front() = iot::NeedsCheckOf(*iot::LinkScriptFor(target, kind),
-                                         FWindow->cbIO->currentText().toStdString(), iot::TScriptTemplates(),
-                                         iot::TScriptId::qrMissingObjectsRaised);
+        sent.front() = iot::NeedsCheckOf(
+            *iot::LinkScriptFor(target, kind), FWindow->cbIO->currentText().toStdString(),
+            iot::TScriptTemplates(), iot::TScriptId::qrMissingObjectsRaised);
         std::string expected;
         for (const std::string& batch : sent) {
             expected += batch + (batch.ends_with("\n") ? "" : "\r\n") + "GO\r\n";

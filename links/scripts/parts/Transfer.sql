@@ -33,9 +33,9 @@ CREATE UNIQUE CLUSTERED INDEX IX_TransferEvent_Seq ON #TransferEvent (Seq)
 
 CREATE TABLE #TransferStep (
     Step int NOT NULL PRIMARY KEY, FromEvent int NULL, ToEvent int NULL, Events int NOT NULL,
-    Done bit NOT NULL)
+    Present int NOT NULL, Done bit NOT NULL)
 CREATE TABLE #TransferPunch (
-    Seq int NOT NULL, Person int NOT NULL, xDate $(DateType) COLLATE DATABASE_DEFAULT NULL,
+    Seq int NOT NULL, Person int NOT NULL, Present bit NOT NULL, xDate $(DateType) COLLATE DATABASE_DEFAULT NULL,
     xTime $(TimeType) COLLATE DATABASE_DEFAULT NULL, Step int NOT NULL)
 CREATE TABLE #TransferRow (
     Seq int NOT NULL, Step int NOT NULL, Card $(CardType) NULL, Device $(DeviceType) NULL,
@@ -54,29 +54,35 @@ FROM #TransferEvent AS e
 JOIN (SELECT Seq, (DENSE_RANK() OVER (ORDER BY PunchRank) - 1) / 5000 AS Step
       FROM #TransferEvent) AS Ranked ON Ranked.Seq = e.Seq
 
-INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Done)
-SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0 FROM #TransferEvent GROUP BY Step
+INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Present, Done)
+SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0, 0 FROM #TransferEvent GROUP BY Step
 
 -- The first punch of each person, date and time gives the row its card, device and step; a
 -- punch without a date or a time has no day to be written in.
-INSERT INTO #TransferPunch (Seq, Person, xDate, xTime, Step)
-SELECT Seq, Person, xDate, xTime, Step
+INSERT INTO #TransferPunch (Seq, Person, Present, xDate, xTime, Step)
+SELECT Seq, Person, 0, xDate, xTime, Step
 FROM (SELECT Seq, Person, xDate, xTime, Step,
              ROW_NUMBER() OVER (PARTITION BY Person, xDate, xTime ORDER BY Seq) AS Nth
       FROM #TransferEvent
       WHERE Person IS NOT NULL AND xDate IS NOT NULL AND xTime IS NOT NULL) AS Punches
 WHERE Nth = 1
 
-DELETE FROM #TransferPunch
+-- A punch whose row is there already is not written again; each step counts its own.
+UPDATE #TransferPunch SET Present = 1
 WHERE EXISTS (SELECT * FROM $(AttendanceTable) AS io
               WHERE io.$(PersonRef) = #TransferPunch.Person
                     AND io.xDate = CONVERT($(DateType), CONVERT(varbinary(20), #TransferPunch.xDate))
                     AND io.xTime = CONVERT($(TimeType), CONVERT(varbinary(24), #TransferPunch.xTime)))
 
+UPDATE s SET Present = (SELECT COUNT(*) FROM #TransferPunch AS p
+                        WHERE p.Step = s.Step AND p.Present = 1)
+FROM #TransferStep AS s
+
 INSERT INTO #TransferRow (Seq, Step, Card, Device, Person, xDate, xTime)
 SELECT p.Seq, p.Step, e.Card, e.Device, p.Person, p.xDate, p.xTime
 FROM #TransferPunch AS p
 JOIN #TransferEvent AS e ON e.Seq = p.Seq
+WHERE p.Present = 0
 CREATE CLUSTERED INDEX IX_TransferRow_Step ON #TransferRow (Step)
 
 DROP TABLE #TransferEvent
@@ -85,12 +91,14 @@ DROP TABLE #TransferPunch
 SELECT Step, FromEvent, ToEvent, Events FROM #TransferStep ORDER BY Step
 GO
 -- One step: the next one not yet written, in one statement, so that it is written whole or not
--- at all. Answers with its events and the rows it wrote.
+-- at all. Answers with its events, the rows it wrote and the rows that were there already.
 SET NOCOUNT ON
 DECLARE @Step int
 DECLARE @Events int
 DECLARE @Rows int
-SELECT TOP 1 @Step = Step, @Events = Events FROM #TransferStep WHERE Done = 0 ORDER BY Step
+DECLARE @Present int
+SELECT TOP 1 @Step = Step, @Events = Events, @Present = Present
+FROM #TransferStep WHERE Done = 0 ORDER BY Step
 IF @Step IS NULL
     RAISERROR(N'The transfer has no step left to write.', 16, 1)
 ELSE
@@ -103,6 +111,7 @@ BEGIN
                     WHERE io.$(PersonRef) = #TransferRow.Person
                           AND io.xDate = CONVERT($(DateType), CONVERT(varbinary(20), #TransferRow.xDate))
                           AND io.xTime = CONVERT($(TimeType), CONVERT(varbinary(24), #TransferRow.xTime)))
+    SET @Present = @Present + @@ROWCOUNT
     INSERT INTO $(AttendanceTable)
         (Device, Kart, $(PersonRef), xDate, xTime$(TypeColumn), TransferDate, xDelete, User_Ref)
     SELECT Device, Card, Person, xDate, xTime$(TypeColumn), GetDate(), 0, 100100
@@ -117,5 +126,5 @@ BEGIN
         DROP TABLE #TransferRow
         DROP TABLE #TransferStep
     END
-    SELECT @Events AS Events, @Rows AS Rows
+    SELECT @Events AS Events, @Rows AS Rows, @Present AS Present
 END

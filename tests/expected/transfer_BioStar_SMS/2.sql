@@ -41,9 +41,9 @@ CREATE UNIQUE CLUSTERED INDEX IX_TransferEvent_Seq ON #TransferEvent (Seq)
 
 CREATE TABLE #TransferStep (
     Step int NOT NULL PRIMARY KEY, FromEvent int NULL, ToEvent int NULL, Events int NOT NULL,
-    Done bit NOT NULL)
+    Present int NOT NULL, Done bit NOT NULL)
 CREATE TABLE #TransferPunch (
-    Seq int NOT NULL, Person int NOT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL,
+    Seq int NOT NULL, Person int NOT NULL, Present bit NOT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL,
     xTime char(12) COLLATE DATABASE_DEFAULT NULL, Step int NOT NULL)
 CREATE TABLE #TransferRow (
     Seq int NOT NULL, Step int NOT NULL, Card int NULL, Device int NULL,
@@ -95,29 +95,35 @@ FROM #TransferEvent AS e
 JOIN (SELECT Seq, (DENSE_RANK() OVER (ORDER BY PunchRank) - 1) / 5000 AS Step
       FROM #TransferEvent) AS Ranked ON Ranked.Seq = e.Seq
 
-INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Done)
-SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0 FROM #TransferEvent GROUP BY Step
+INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Present, Done)
+SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0, 0 FROM #TransferEvent GROUP BY Step
 
 -- The first punch of each person, date and time gives the row its card, device and step; a
 -- punch without a date or a time has no day to be written in.
-INSERT INTO #TransferPunch (Seq, Person, xDate, xTime, Step)
-SELECT Seq, Person, xDate, xTime, Step
+INSERT INTO #TransferPunch (Seq, Person, Present, xDate, xTime, Step)
+SELECT Seq, Person, 0, xDate, xTime, Step
 FROM (SELECT Seq, Person, xDate, xTime, Step,
              ROW_NUMBER() OVER (PARTITION BY Person, xDate, xTime ORDER BY Seq) AS Nth
       FROM #TransferEvent
       WHERE Person IS NOT NULL AND xDate IS NOT NULL AND xTime IS NOT NULL) AS Punches
 WHERE Nth = 1
 
-DELETE FROM #TransferPunch
+-- A punch whose row is there already is not written again; each step counts its own.
+UPDATE #TransferPunch SET Present = 1
 WHERE EXISTS (SELECT * FROM Meldane.dbo.tbl_IO AS io
               WHERE io.Member_Ref = #TransferPunch.Person
                     AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), #TransferPunch.xDate))
                     AND io.xTime = CONVERT(char(12), CONVERT(varbinary(24), #TransferPunch.xTime)))
 
+UPDATE s SET Present = (SELECT COUNT(*) FROM #TransferPunch AS p
+                        WHERE p.Step = s.Step AND p.Present = 1)
+FROM #TransferStep AS s
+
 INSERT INTO #TransferRow (Seq, Step, Card, Device, Person, xDate, xTime)
 SELECT p.Seq, p.Step, e.Card, e.Device, p.Person, p.xDate, p.xTime
 FROM #TransferPunch AS p
 JOIN #TransferEvent AS e ON e.Seq = p.Seq
+WHERE p.Present = 0
 CREATE CLUSTERED INDEX IX_TransferRow_Step ON #TransferRow (Step)
 
 DROP TABLE #TransferEvent

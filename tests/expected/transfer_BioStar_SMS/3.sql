@@ -1,10 +1,12 @@
 -- One step: the next one not yet written, in one statement, so that it is written whole or not
--- at all. Answers with its events and the rows it wrote.
+-- at all. Answers with its events, the rows it wrote and the rows that were there already.
 SET NOCOUNT ON
 DECLARE @Step int
 DECLARE @Events int
 DECLARE @Rows int
-SELECT TOP 1 @Step = Step, @Events = Events FROM #TransferStep WHERE Done = 0 ORDER BY Step
+DECLARE @Present int
+SELECT TOP 1 @Step = Step, @Events = Events, @Present = Present
+FROM #TransferStep WHERE Done = 0 ORDER BY Step
 IF @Step IS NULL
     RAISERROR(N'The transfer has no step left to write.', 16, 1)
 ELSE
@@ -17,6 +19,7 @@ BEGIN
                     WHERE io.Member_Ref = #TransferRow.Person
                           AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), #TransferRow.xDate))
                           AND io.xTime = CONVERT(char(12), CONVERT(varbinary(24), #TransferRow.xTime)))
+    SET @Present = @Present + @@ROWCOUNT
     INSERT INTO Meldane.dbo.tbl_IO
         (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
     SELECT Device, Card, Person, xDate, xTime, [Type], GetDate(), 0, 100100
@@ -51,5 +54,5 @@ FROM (SELECT r.Seq, r.Card, r.Device, r.Person, r.xDate, r.xTime,
         DROP TABLE #TransferRow
         DROP TABLE #TransferStep
     END
-    SELECT @Events AS Events, @Rows AS Rows
+    SELECT @Events AS Events, @Rows AS Rows, @Present AS Present
 END
