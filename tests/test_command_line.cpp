@@ -67,7 +67,7 @@ protected:
                             {{"2026-03-07 08:05:00", std::nullopt, "12"}}});
         FServer.AnswerWhen(
             {"AS LastWritten", {"Written", "LastWritten"}, {{"10", "1404/12/16 08:05"}}});
-        FServer.AnswerWhen({"CROSS APPLY",
+        FServer.AnswerWhen({"COUNT(*) OVER () AS Unmatched",
                             {"Card", "Punches", "LastMoment", "LastShown", "Reason", "Unmatched"},
                             {{"1003", "2", "2026-03-07 07:55:00", std::nullopt, "D", "2"},
                              {"2001", "1", "2026-03-06 07:40:00", std::nullopt, "N", "2"}}});
@@ -376,22 +376,23 @@ TEST_P(ReadOutOfTimeTest, AReadThatRunsOutSaysSoAndTheRestShows) {
     for (const char* part : c.outOfTime) {
         EXPECT_NE(run.out.find(std::string(part) + " the read ran out of time\n"),
                   std::string::npos)
-            << part << "\nin:\n" << run.out;
+            << part << "\nin:\n"
+            << run.out;
     }
     EXPECT_GE(FServer.Attentions(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOutOfTimeTest,
-    testing::Values(
-        TOutOfTimeCase{"DeviceTable",
-                       "CROSS APPLY",
-                       {"10 written by links or transfers today"},
-                       {"device table:", "unmatched cards of the last 7 days:", "each day:"}},
-        TOutOfTimeCase{"Product",
-                       "AS LastWritten",
-                       {"12 punches today", "unmatched cards of the last 7 days: 2\n"},
-                       {"attendance rows:", "each day:"}}),
+    testing::Values(TOutOfTimeCase{"DeviceTable",
+                                   "COUNT(*) OVER () AS Unmatched",
+                                   {"10 written by links or transfers today"},
+                                   {"device table:", "unmatched cards of the last 7 days:",
+                                    "each day:"}},
+                    TOutOfTimeCase{"Product",
+                                   "AS LastWritten",
+                                   {"12 punches today", "unmatched cards of the last 7 days: 2\n"},
+                                   {"attendance rows:", "each day:"}}),
     [](const testing::TestParamInfo<TOutOfTimeCase>& info) { return info.param.name; });
 
 // The time limit is every read's, the catalog's too.

@@ -4,33 +4,31 @@
 -- punches, its last one and why it matches nobody (N no person has the card, L the person has
 -- left, D the person is disabled), and how many such cards there are; and each day's punches and
 -- how many of them match no active person, one row a day read day by day, the oldest first, with
--- its date as the server writes dates. Each card is looked up once; CardKey tells every card,
--- none too, from the others. Writes only its own table variables.
+-- its date as the server writes dates. Each card is looked up once; CardKey, its bytes, tells
+-- every card, none too, from the others. Writes only its own table variables.
 SET NOCOUNT ON
 0=0
-DECLARE @Cards TABLE (CardKey nvarchar(51) NOT NULL, Card nvarchar(50) NULL, DayIndex int NULL,
+DECLARE @Cards TABLE (CardKey varbinary(101) NOT NULL, Card nvarchar(50) NULL, DayIndex int NULL,
     InWeek int NOT NULL, IsToday int NOT NULL, Punches int NOT NULL, LastMoment datetime NULL,
     LastShown nvarchar(50) NULL)
-DECLARE @Known TABLE (CardKey nvarchar(51) NOT NULL, Matches int NOT NULL, Active int NOT NULL,
+DECLARE @Known TABLE (CardKey varbinary(101) NOT NULL, Matches int NOT NULL, Active int NOT NULL,
     HasLeft int NOT NULL)
 D=D
 INSERT INTO @Cards (CardKey, Card, DayIndex, InWeek, IsToday, Punches, LastMoment, LastShown)
-SELECT ISNULL(N'=' + Cards.Card, N''), Cards.Card, Cards.DayIndex, Cards.InWeek, Cards.IsToday,
-    Cards.Punches, Cards.LastMoment, Cards.LastShown
+SELECT ISNULL(0x01 + CONVERT(varbinary(100), Cards.Card), 0x00), Cards.Card, Cards.DayIndex,
+    Cards.InWeek, Cards.IsToday, Cards.Punches, Cards.LastMoment, Cards.LastShown
 FROM (
 4=4
 ) AS Cards
 INSERT INTO @Known (CardKey, Matches, Active, HasLeft)
-SELECT Cards.CardKey, Known.Matches, Known.Active, Known.HasLeft
-FROM (SELECT DISTINCT Cards.CardKey, Cards.Card FROM @Cards AS Cards) AS Cards
-    CROSS APPLY (
-        SELECT COUNT(*) AS Matches, ISNULL(MAX(Persons.Active), 0) AS Active,
-            ISNULL(MAX(Persons.HasLeft), 0) AS HasLeft
-        FROM (
+SELECT Cards.CardKey, COUNT(Persons.Card), ISNULL(MAX(Persons.Active), 0),
+    ISNULL(MAX(Persons.HasLeft), 0)
+FROM (SELECT Cards.CardKey, MIN(Cards.Card) AS Card FROM @Cards AS Cards GROUP BY Cards.CardKey)
+        AS Cards
+    LEFT JOIN (
 5=5
-        ) AS Persons
-        WHERE Persons.Card = Cards.Card COLLATE DATABASE_DEFAULT
-    ) AS Known
+    ) AS Persons ON Persons.Card = Cards.Card COLLATE DATABASE_DEFAULT
+GROUP BY Cards.CardKey
 SELECT CONVERT(nvarchar(19), MAX(Cards.LastMoment), 120) AS LastMoment,
     MAX(Cards.LastShown) AS LastShown,
     ISNULL(SUM(CASE WHEN Cards.IsToday = 1 THEN Cards.Punches ELSE 0 END), 0) AS Today

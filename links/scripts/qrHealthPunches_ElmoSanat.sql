@@ -10,8 +10,7 @@ FROM (
         CASE WHEN Log.InsertDate >= @WeekSince THEN 1 ELSE 0 END AS InWeek,
         CASE WHEN Log.InsertDate >= @Today THEN 1 ELSE 0 END AS IsToday
     FROM 1=1 AS Log
-        LEFT JOIN (SELECT Days.DayIndex, Days.Start, DATEADD(dd, 1, Days.Start) AS Next
-            FROM Days) AS Days ON Log.InsertDate >= Days.Start AND Log.InsertDate < Days.Next
+        LEFT JOIN Days ON Log.InsertDate >= Days.Start AND Log.InsertDate < Days.Next
     WHERE Log.InsertDate >= @Since
 ) AS Punch
 GROUP BY Punch.Card, Punch.DayIndex, Punch.InWeek, Punch.IsToday

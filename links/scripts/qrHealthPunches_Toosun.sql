@@ -8,8 +8,7 @@ FROM (
         CASE WHEN Log.[DateTime] >= @WeekSince THEN 1 ELSE 0 END AS InWeek,
         CASE WHEN Log.[DateTime] >= @Today THEN 1 ELSE 0 END AS IsToday
     FROM 1=1 AS Log
-        LEFT JOIN (SELECT Days.DayIndex, Days.Start, DATEADD(dd, 1, Days.Start) AS Next
-            FROM Days) AS Days ON Log.[DateTime] >= Days.Start AND Log.[DateTime] < Days.Next
+        LEFT JOIN Days ON Log.[DateTime] >= Days.Start AND Log.[DateTime] < Days.Next
     WHERE Log.[DateTime] >= @Since
 ) AS Punch
 GROUP BY Punch.UserId, Punch.DayIndex, Punch.InWeek, Punch.IsToday

@@ -16,8 +16,7 @@ SELECT Days.DayIndex, COUNT(*), SUM(CASE WHEN Io.TransferDate >= @Today THEN 1 E
 FROM (
 6=6
 ) AS Io
-    LEFT JOIN (SELECT Days.DayIndex, Days.Start, DATEADD(dd, 1, Days.Start) AS Next
-        FROM Days) AS Days ON Io.TransferDate >= Days.Start AND Io.TransferDate < Days.Next
+    LEFT JOIN Days ON Io.TransferDate >= Days.Start AND Io.TransferDate < Days.Next
 WHERE Io.User_Ref = 100100 AND Io.TransferDate >= @SpanSince
 GROUP BY Days.DayIndex
 SELECT ISNULL(SUM(Daily.Today), 0) AS Written, MAX(Daily.LastWritten) AS LastWritten

@@ -112,7 +112,7 @@ private slots:
                              {{"2026-03-07 08:05:00", std::nullopt, "12"}}});
         FServer->AnswerWhen(
             {"AS LastWritten", {"Written", "LastWritten"}, {{"10", "1404/12/16 08:05"}}});
-        FServer->AnswerWhen({"CROSS APPLY",
+        FServer->AnswerWhen({"COUNT(*) OVER () AS Unmatched",
                              {"Card", "Punches", "LastMoment", "LastShown", "Reason", "Unmatched"},
                              {{"1003", "2", "2026-03-07 07:55:00", std::nullopt, "D", "2"},
                               {"2001", "1", "2026-03-06 07:40:00", std::nullopt, "N", "2"}}});
