@@ -33,8 +33,8 @@ constexpr char kDataBaseSection[] = "DataBase";
 
 // What the user must mend in the settings file, and where it is.
 QString SettingsProblemText(TSettingsProblem problem, const TSettingsFile& settings) {
-    const QString path =
-        QDir::toNativeSeparators(QString::fromStdU16String(settings.Path().u16string()));
+    const QString path = LeftToRight(
+        QDir::toNativeSeparators(QString::fromStdU16String(settings.Path().u16string())));
     switch (problem) {
         case TSettingsProblem::kNone:
         case TSettingsProblem::kFileMissing:
@@ -45,8 +45,8 @@ QString SettingsProblemText(TSettingsProblem problem, const TSettingsFile& setti
             return FromUtf8(texts::kSettingsNoServer).arg(path);
         case TSettingsProblem::kUnknownType:
             return FromUtf8(texts::kSettingsUnknownType)
-                .arg(path,
-                     QString::fromStdString(settings.ReadString(kDataBaseSection, "Type", "")));
+                .arg(path, LeftToRight(QString::fromStdString(
+                               settings.ReadString(kDataBaseSection, "Type", ""))));
     }
     // Nothing to connect with: the user needs to know which file to put where.
     return FromUtf8(texts::kSettingsFileMissing).arg(path);
@@ -211,10 +211,10 @@ void TFrmMain::ReadSettingsAndConnect() {
         ConnectFromIni(FDM->IODB, kDataBaseSection, FSettings, &failure)) {
         cbIO->setCurrentIndex(0);
         cbService->SetItemIndex(0);
-        ShowStatus(
-            {true, FromUtf8(texts::kConnectedTo)
-                       .arg(QString::fromStdString(PlaceOf(FDM->IODB.ConnectionString()).server))
-                       .toStdString()});
+        ShowStatus({true, FromUtf8(texts::kConnectedTo)
+                              .arg(LeftToRight(QString::fromStdString(
+                                  PlaceOf(FDM->IODB.ConnectionString()).server)))
+                              .toStdString()});
         return;
     }
     // The window still opens: every command reports its own failure.

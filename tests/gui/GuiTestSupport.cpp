@@ -35,6 +35,7 @@ TSeenDialog Describe(QWidget* dialog) {
         if (!label->text().isEmpty()) {
             seen.message = label->text();
             seen.plainText = label->textFormat() == Qt::PlainText;
+            seen.messageHeight = label->heightForWidth(label->width());
         }
     }
     QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
@@ -235,10 +236,11 @@ bool HasArabicLetter(const QString& text) {
                        [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Arabic; });
 }
 
+QString Ltr(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 QStringList ShownLines(const QLabel* label) {
     QString text = label->text();
-    text.remove(QChar(0x2068));
-    text.remove(QChar(0x2069));
+    for (const char16_t mark : {u'\u2066', u'\u2068', u'\u2069'}) text.remove(QChar(mark));
     return text.split(QChar('\n'));
 }
 

@@ -223,13 +223,11 @@ private slots:
         QCOMPARE(sent[1], std::string("use [Orlest]"));
         QCOMPARE(sent[2], Templates().Template(iot::TScriptId::qrTryRollback));
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
-        QCOMPARE(ShownLines(FWindow->lbMessage),
-                 (QStringList{Utf8(texts::kSetupError),
-                              QString::fromStdString(Missing911(kUnknownDatabase)),
-                              Utf8(texts::kStoppedAtBatch)
-                                  .arg(1)
-                                  .arg(5)
-                                  .arg(QStringLiteral("use [Orlest]"))}));
+        QCOMPARE(
+            ShownLines(FWindow->lbMessage),
+            (QStringList{
+                Utf8(texts::kSetupError), QString::fromStdString(Missing911(kUnknownDatabase)),
+                Utf8(texts::kStoppedAtBatch).arg(1).arg(5).arg(QStringLiteral("use [Orlest]"))}));
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_failure"));
     }
 
