@@ -136,6 +136,10 @@ protected:
     std::unique_ptr<app::TFrmMain> FWindow;
 };
 
+// The main window's status area shows the whole of its text, nothing of it cut or covered, within
+// the window, and leaves the set-up button and the transfer page free.
+void ExpectWholeStatus(app::TFrmMain& window);
+
 // A [DataBase] section that points at a port on which nothing listens.
 std::string UnreachableServerIni();
 

@@ -84,7 +84,7 @@ private slots:
         row("BitBtn4", "GroupBox1", {16, 20, 146, 24});
         row("Panel1", "GroupBox1", {48, 187, 291, 107});
         row("Shape_Suprema", "Panel1", {8, 5, 279, 54});
-        row("lbMessageArea", "Panel1", {11, 10, 272, 44});  // lbMessage scrolls in it
+        row("lbMessage", "Panel1", {11, 10, 272, 44});
         row("BitBtn1", "Panel1", {109, 66, 82, 36});
         row("PageControl2", "FrmMain", {18, 334, 393, 152});
         row("Label4", "TabSheet2", {-1, 29, 375, 31});
