@@ -900,9 +900,12 @@ private slots:
         environment.insert(kStuckChild, QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        // On this run's platform: under Wine no QT_* variable reaches the child, and without a
+        // display there Windows' own platform makes no window at all.
         child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(QTest::currentTestFunction()) + ':' +
-                     QString::fromLatin1(QTest::currentDataTag())});
+                    {QStringLiteral("-platform"), QGuiApplication::platformName(),
+                     QString::fromLatin1(QTest::currentTestFunction()) + ':' +
+                         QString::fromLatin1(QTest::currentDataTag())});
         const bool ended = child.waitForFinished(60000);
         const QString output = QString::fromLocal8Bit(child.readAll());
         if (!ended) child.kill();

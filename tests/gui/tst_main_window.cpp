@@ -627,14 +627,10 @@ private:
         iot::app::RtlMessageDlg(QString(), persian.join('\n'), iot::app::mbOK,
                                 iot::app::TMsgDlgType::mtError);
         QCOMPARE(seen.messageHeight, answerer.Seen().back().messageHeight);
-#ifndef _WIN32
-        // Windows has a Tahoma of its own, and the program takes it as it is: Wine's, which the
-        // Windows build meets under Wine, asks for a line height below its letters' reach.
         const QFontMetrics metrics(seen.font);
         QVERIFY2(
             seen.messageHeight >= lines * (metrics.ascent() + metrics.descent()),
             qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(lines).arg(seen.messageHeight)));
-#endif
     }
 
     std::unique_ptr<iot::test::TTdsTestServer> FServer;
