@@ -48,9 +48,9 @@ std::string Numbers(int offset) {
 }
 
 // The log: events 15.7 seconds apart up to now, stored in time order, 1,000,000 a statement.
-// The attendance rows: 31 seconds apart up to now, a tenth of them not written by a link; each
-// day's date and each time of day are written out once, as converting a moment to text for
-// every row would take the engine many minutes.
+// The attendance rows: 31 seconds apart through each of the last 359 days, today's whole day
+// too, a tenth of them not written by a link; each day's date and each time of day are written
+// out once, as converting a moment to text for every row would take the engine many minutes.
 std::vector<std::string> StoreSite() {
     const std::string numbers = iot::bench::kNumbers;
     std::vector<std::string> statements = {
@@ -64,8 +64,8 @@ std::vector<std::string> StoreSite() {
             std::to_string(kEvents * 157LL / 10) +
             "\nINSERT INTO BioStar.dbo.TB_EVENT_LOG (nDateTime, nReaderIdn, nUserId) SELECT "
             "@Start + n * 157 / 10, 1 + n % 4, 100001 + n * 7 % " +
-            std::to_string(kCards) + " FROM " + Numbers(offset) +
-            " WHERE n < " + std::to_string(kEvents));
+            std::to_string(kCards) + " FROM " + Numbers(offset) + " WHERE n < " +
+            std::to_string(kEvents));
     }
     const int perDay = 86400 / 31;
     statements.push_back(
@@ -97,8 +97,8 @@ bool Prepare(iot::TConnection& connection) {
     }
     if (failure.empty()) {
         iot::TBatchRunner runner(connection);
-        runner.RunBatches(iot::ComposeLinkBatches(iot::TScriptId::qrBioStarToMeldane, "BioStar",
-                                                  60, iot::TScriptTemplates()));
+        runner.RunBatches(iot::ComposeLinkBatches(iot::TScriptId::qrBioStarToMeldane, "BioStar", 60,
+                                                  iot::TScriptTemplates()));
         failure = runner.ErrorLog();
     }
     if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
@@ -122,8 +122,8 @@ std::string AnswersBefore(const std::vector<iot::TQueryResult>& reads) {
         return row < reads[read].rows.size() ? iot::TextAt(reads[read].rows[row], column)
                                              : std::string("0");
     };
-    std::string text = "today " + at(0, 0, 2) + ", written " + at(1, 0, 0) + ", unmatched " +
-                       at(2, 0, 5) + ":";
+    std::string text =
+        "today " + at(0, 0, 2) + ", written " + at(1, 0, 0) + ", unmatched " + at(2, 0, 5) + ":";
     for (const iot::TRow& card : reads[2].rows)
         text += " " + iot::TextAt(card, 0) + "x" + iot::TextAt(card, 1);
     for (std::size_t day = 0; day < reads[3].rows.size(); ++day) {
@@ -136,8 +136,7 @@ std::string AnswersBefore(const std::vector<iot::TQueryResult>& reads) {
 std::string AnswersNow(const iot::THealthReport& report) {
     if (report.links.size() != 1) return "links: " + std::to_string(report.links.size());
     const iot::TLinkHealth& link = report.links[0];
-    if (!link.device.answer || !link.written.answer || !link.unmatched.answer ||
-        !link.days.answer)
+    if (!link.device.answer || !link.written.answer || !link.unmatched.answer || !link.days.answer)
         return "a read failed: " + link.device.failure.message + link.written.failure.message +
                link.unmatched.failure.message + link.days.failure.message;
     std::string text = "today " + std::to_string(link.device.answer->today) + ", written " +

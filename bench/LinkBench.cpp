@@ -116,8 +116,8 @@ private:
     static std::string PersonsOf(const TProduct& product) {
         return "DELETE FROM " + std::string(product.persons) + "\nINSERT INTO " + product.persons +
                " (" + product.personsColumns + ") SELECT n, " +
-               "CONVERT(nvarchar(20), 100000 + n), " + product.personsValues + " FROM " + iot::bench::kNumbers +
-               " WHERE n BETWEEN 1 AND " + std::to_string(kPersons);
+               "CONVERT(nvarchar(20), 100000 + n), " + product.personsValues + " FROM " +
+               iot::bench::kNumbers + " WHERE n BETWEEN 1 AND " + std::to_string(kPersons);
     }
 
     // Four rows a person and day, entries and exits, on days before the punches'.
@@ -133,8 +133,8 @@ private:
                                 "CASE n / 500 % 4 WHEN 0 THEN '07:30' WHEN 1 THEN '12:00' "
                                 "WHEN 2 THEN '13:00' ELSE '16:30' END" +
                                 (product.hasType ? ", 1 + n / 500 % 2" : "") +
-                                ", GETDATE(), 0, 100100 FROM " + iot::bench::kNumbers + " WHERE n < " +
-                                std::to_string(rows));
+                                ", GETDATE(), 0, 100100 FROM " + iot::bench::kNumbers +
+                                " WHERE n < " + std::to_string(rows));
     }
 
     // The program's own index on the table the link reads, made and dropped as its window does.
