@@ -5,14 +5,17 @@
 // them disabled, and 30 unknown cards) and an SMS attendance table of 1,000,000 rows written over
 // the same year, installs the Suprema link to the SMS product, and prints the seconds of one
 // COUNT(*) of the log, of the health read as the program read it before (the batches kept in
-// tests/reference/health) and of today's, each the median of three turns, with their ratios;
-// then whether both gave the same answers.
+// tests/reference/health, with the catalog read and the showing of moments it shares with today's)
+// and of today's, each the median of three turns, with their ratios; then whether both gave the
+// same answers.
 #include "bench/BenchNumbers.h"
 #include "data/SettingsFile.h"
 #include "data/ShamsiDate.h"
 #include "data/SysUtil.h"
 #include "links/Health.h"
+#include "links/HealthScripts.h"
 #include "links/InstalledLinks.h"
+#include "links/NeedsCheck.h"
 #include "links/SetupCommand.h"
 #include "tests/support/ExpectedBatches.h"
 #include "tests/support/RealServerFixture.h"
@@ -116,6 +119,25 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The product's showing of the moments that the reads before found, as the program asked for it
+// then and still does: whether the product has its two functions, then the moments through them.
+void ShowMoments(const std::vector<iot::TQueryResult>& reads,
+                 const iot::TScriptTemplates& templates, iot::TConnection& connection) {
+    std::vector<std::string> moments;
+    for (const std::size_t read : {0, 2}) {
+        for (const iot::TRow& row : reads[read].rows) {
+            const std::string moment = iot::TextAt(row, read == 0 ? 0 : 2);
+            if (!moment.empty()) moments.push_back(moment);
+        }
+    }
+    std::vector<iot::TNeed> needs;
+    for (const char* function : {"str_GetShortTime", "Str_MiladiToShamsiStr"})
+        needs.push_back({iot::TNeedKind::kFunction, "Meldane", function, {}});
+    connection.Query(iot::ComposeNeedsCheck(needs, templates), kReadSeconds);
+    if (!moments.empty())
+        connection.Query(iot::ShownMomentsRead("Meldane", moments, templates), kReadSeconds);
+}
+
 // What both reads answer, in one text: today's punches and rows, the unmatched cards, each day.
 std::string AnswersBefore(const std::vector<iot::TQueryResult>& reads) {
     const auto at = [&](std::size_t read, std::size_t row, std::size_t column) {
@@ -172,6 +194,7 @@ bool Run(iot::TConnection& connection) {
             oldReads.clear();
             for (const std::string& read : before)
                 oldReads.push_back(connection.Query(read, kReadSeconds));
+            ShowMoments(oldReads, templates, connection);
         }));
         now.push_back(SecondsOf(
             [&] { report = iot::ReadHealth(kDatabases, templates, connection, options); }));
