@@ -5,7 +5,9 @@
 // index on (person, date), and prints for each the milliseconds a punch costs when the device
 // inserts one punch per statement and 500 per statement: bare (no link), with the link the program
 // installed before (tests/reference/links) and with today's, and the ratios. The three take turns
-// three times, and each figure is the median of its turns.
+// three times, and each figure is the median of its turns. Then, for each product, the milliseconds
+// of the first insert on a new connection, of one punch and of 500, which compiles the trigger on
+// an engine that keeps a trigger's plan per connection: the median of three new connections.
 #include "bench/BenchNumbers.h"
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,6 +35,8 @@ constexpr double kMinimumSeconds = 1.0;
 // Bare and both links take turns this many times; each figure is the median of its turns, so that
 // the machine's load at one moment moves no single figure alone.
 constexpr int kRounds = 3;
+// New connections for each figure of a first insert; each figure is their median.
+constexpr int kConnections = 3;
 
 struct TProduct {
     const char* name;
@@ -73,13 +78,31 @@ const TProduct kProducts[] = {
 
 class TBench {
 public:
-    explicit TBench(iot::TConnection& connection) : FConnection(connection) {}
+    TBench(iot::TConnection& connection, std::filesystem::path settings)
+        : FConnection(connection), FSettings(std::move(settings)) {}
 
-    bool Run() {
+    // The products named, or every one when none is; `steady` false leaves out all but the
+    // first inserts, which take a short run of their own.
+    bool Run(const std::vector<std::string_view>& names, bool steady) {
+        std::vector<const TProduct*> products;
+        for (const TProduct& product : kProducts) {
+            if (names.empty() || std::find(names.begin(), names.end(), product.name) != names.end())
+                products.push_back(&product);
+        }
+        if (products.size() < std::max<std::size_t>(names.size(), 1)) {
+            std::fprintf(stderr, "a product is one of SMS, school and buffet\n");
+            return false;
+        }
         if (!Do(iot::test::FreshDatabases()) || !Do(iot::test::kFreshTables)) return false;
+        return (!steady || RunSteady(products)) && RunFirstInserts(products);
+    }
+
+private:
+    bool RunSteady(const std::vector<const TProduct*>& products) {
         std::printf("%-7s %9s %5s %6s %10s %10s %10s %8s %8s %8s\n", "product", "history", "index",
                     "insert", "bare ms", "before ms", "now ms", "before/x", "now/x", "now/bef");
-        for (const TProduct& product : kProducts) {
+        for (const TProduct* chosen : products) {
+            const TProduct& product = *chosen;
             if (!Do(PersonsOf(product))) return false;
             for (const int history : kHistories) {
                 if (!Do(HistoryOf(product, history))) return false;
@@ -100,7 +123,60 @@ public:
         return true;
     }
 
-private:
+    // The first insert on a new connection, of one punch and of many, bare and with each link, on
+    // an attendance table without history.
+    bool RunFirstInserts(const std::vector<const TProduct*>& products) {
+        std::printf("\nfirst insert on a new connection\n%-7s %6s %10s %10s %10s %8s %8s %8s\n",
+                    "product", "insert", "bare ms", "before ms", "now ms", "before/x", "now/x",
+                    "now/bef");
+        for (const TProduct* chosen : products) {
+            const TProduct& product = *chosen;
+            if (!Do(PersonsOf(product)) || !Do(HistoryOf(product, 0))) return false;
+            for (const int perInsert : {1, kBatchSize}) {
+                double ms[3] = {};
+                for (int variant = 0; variant < 3; ++variant) {
+                    if (!Do(variant == 0 ? Unlinked(product) : LinkOf(product, variant == 1)))
+                        return false;
+                    const std::optional<double> first = FirstInsert(product, perInsert);
+                    if (!first) return false;
+                    ms[variant] = *first;
+                }
+                std::printf("%-7s %6d %10.0f %10.0f %10.0f %8.2f %8.2f %8.3f\n", product.name,
+                            perInsert, ms[0], ms[1], ms[2], ms[1] / ms[0], ms[2] / ms[0],
+                            ms[2] / ms[1]);
+                std::fflush(stdout);
+            }
+        }
+        return true;
+    }
+
+    // Milliseconds of the first insert of `perInsert` punches on each of several new
+    // connections, their median; none when one failed.
+    std::optional<double> FirstInsert(const TProduct& product, int perInsert) {
+        std::vector<double> turns;
+        for (int turn = 0; turn < kConnections; ++turn) {
+            if (!Do(Emptied(product))) return std::nullopt;
+            iot::TConnection fresh;
+            if (!iot::ConnectFromIni(fresh, "DataBase", iot::TSettingsFile(FSettings))) {
+                std::fprintf(stderr, "cannot connect with the settings in %s\n",
+                             FSettings.string().c_str());
+                return std::nullopt;
+            }
+            const std::string insert = InsertOf(product, perInsert, 0);
+            const auto start = std::chrono::steady_clock::now();
+            const iot::TExecResult result = fresh.Execute(insert, 0);
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            if (!result.ok) {
+                std::fprintf(stderr, "%s\n", result.error.c_str());
+                return std::nullopt;
+            }
+            turns.push_back(took.count());
+        }
+        std::nth_element(turns.begin(), turns.begin() + kConnections / 2, turns.end());
+        return turns[kConnections / 2];
+    }
+
     // Runs each batch of `script` for as long as it takes: a million rows take minutes.
     bool Do(const std::string& script) {
         for (const std::string& batch : iot::SplitScriptBatches(script)) {
@@ -146,6 +222,31 @@ private:
         return done.success;
     }
 
+    // Bare: the device table without either link's trigger.
+    static std::string Unlinked(const TProduct& product) {
+        return "use [" + std::string(product.device) +
+               "]\nGO\nIF OBJECT_ID(N'[dbo].[Clock_Insert]', N'TR') IS NOT NULL DROP TRIGGER "
+               "[dbo].[Clock_Insert]\nIF OBJECT_ID(N'[dbo].[Toosun_Insert]', N'TR') IS NOT NULL "
+               "DROP TRIGGER [dbo].[Toosun_Insert]\n";
+    }
+
+    // The device table and the punches' day of attendance, empty.
+    static std::string Emptied(const TProduct& product) {
+        return "DELETE FROM " + std::string(product.punchTable) + "\nDELETE FROM " +
+               product.attendance + " WHERE xDate = '2024/03/01'";
+    }
+
+    // One insert of `perInsert` punches a second apart, the first the `before`-th of the day.
+    static std::string InsertOf(const TProduct& product, int perInsert, int before) {
+        std::string rows;
+        for (int i = 0; i < perInsert; ++i) {
+            rows += (rows.empty() ? "" : " UNION ALL ") +
+                    product.punch(1 + (before + i) * 7 % kPersons, 6 * 3600 + before + i);
+        }
+        return "INSERT INTO " + std::string(product.punchTable) + " (" + product.punchColumns +
+               ") " + rows;
+    }
+
     std::string LinkOf(const TProduct& product, bool before) const {
         return before ? iot::test::ReferenceLinkScript(product.link, product.device, 60)
                       : iot::test::LinkScript(product.link, product.device, 60, FTemplates);
@@ -155,22 +256,12 @@ private:
     // second; none when a statement failed. The first insert after a trigger is made compiles
     // it, which a device pays once, not on every punch: it is not timed.
     std::optional<double> MillisecondsAPunch(const TProduct& product, int perInsert) {
-        if (!Do("DELETE FROM " + std::string(product.punchTable) + "\nDELETE FROM " +
-                product.attendance + " WHERE xDate = '2024/03/01'"))
-            return std::nullopt;
+        if (!Do(Emptied(product))) return std::nullopt;
         int punches = 0;
-        int second = 6 * 3600;
         const auto insert = [&] {
-            std::string rows;
-            for (int i = 0; i < perInsert; ++i, ++second) {
-                rows += (rows.empty() ? "" : " UNION ALL ") +
-                        product.punch(1 + (punches + i) * 7 % kPersons, second);
-            }
-            punches += perInsert;
             const iot::TExecResult result =
-                FConnection.Execute("INSERT INTO " + std::string(product.punchTable) + " (" +
-                                        product.punchColumns + ") " + rows,
-                                    0);
+                FConnection.Execute(InsertOf(product, perInsert, punches), 0);
+            punches += perInsert;
             if (!result.ok) std::fprintf(stderr, "%s\n", result.error.c_str());
             return result.ok;
         };
@@ -178,7 +269,8 @@ private:
         const int untimed = punches;
         const auto start = std::chrono::steady_clock::now();
         double elapsed = 0;
-        while (elapsed < kMinimumSeconds && second < 22 * 3600) {
+        // The punches stay within one day, 06:00 to 22:00.
+        while (elapsed < kMinimumSeconds && punches < 16 * 3600) {
             if (!insert()) return std::nullopt;
             elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -187,16 +279,11 @@ private:
     }
 
     bool Measure(const TProduct& product, int history, bool indexed, int perInsert) {
-        // Bare: the device table without either link's trigger.
-        const std::string unlinked = "use [" + std::string(product.device) +
-                                     "]\nGO\nIF OBJECT_ID(N'[dbo].[Clock_Insert]', N'TR') IS NOT "
-                                     "NULL DROP TRIGGER [dbo].[Clock_Insert]\nIF "
-                                     "OBJECT_ID(N'[dbo].[Toosun_Insert]', N'TR') IS NOT NULL "
-                                     "DROP TRIGGER [dbo].[Toosun_Insert]\n";
         std::vector<double> turns[3];
         for (int round = 0; round < kRounds; ++round) {
             for (int variant = 0; variant < 3; ++variant) {
-                if (!Do(variant == 0 ? unlinked : LinkOf(product, variant == 1))) return false;
+                if (!Do(variant == 0 ? Unlinked(product) : LinkOf(product, variant == 1)))
+                    return false;
                 const std::optional<double> cost = MillisecondsAPunch(product, perInsert);
                 if (!cost) return false;
                 turns[variant].push_back(*cost);
@@ -216,15 +303,18 @@ private:
     }
 
     iot::TConnection& FConnection;
+    const std::filesystem::path FSettings;
     const iot::TScriptTemplates FTemplates;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: link_bench SETTINGS.ini\n"
+                     "usage: link_bench SETTINGS.ini [--first] [PRODUCT...]\n"
+                     "PRODUCT is SMS, school or buffet; without one, every product. --first\n"
+                     "measures only the first insert on a new connection.\n"
                      "It drops and creates Meldane, Quilbet, BioStar, Orlest and Elmosanat: a "
                      "disposable server only.\n");
         return 2;
@@ -235,5 +325,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot connect with the settings in %s\n", ini.string().c_str());
         return 1;
     }
-    return TBench(connection).Run() ? 0 : 1;
+    const bool firstOnly = argc > 2 && std::string_view(argv[2]) == "--first";
+    return TBench(connection, ini).Run({argv + 2 + (firstOnly ? 1 : 0), argv + argc}, !firstOnly)
+               ? 0
+               : 1;
 }
