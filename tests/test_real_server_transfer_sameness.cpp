@@ -328,9 +328,13 @@ TEST_P(BrokenPlan, IsSeenAsADifference) {
     const std::optional<TShamsiDate> firstDate = TShamsiDate{2024, 3, 2};
     std::vector<std::string> broken =
         ComposeTransfer(transfer.script, transfer.database, SuiteTemplates(), firstDate);
-    const std::size_t at = broken.front().find(GetParam().from);
-    ASSERT_NE(at, std::string::npos) << GetParam().from;
-    broken.front().replace(at, std::string_view(GetParam().from).size(), GetParam().to);
+    // The plan or the step, whichever holds the text.
+    const std::string_view from = GetParam().from;
+    const auto batch = std::find_if(broken.begin(), broken.end(), [&](const std::string& text) {
+        return text.find(from) != std::string::npos;
+    });
+    ASSERT_NE(batch, broken.end()) << from;
+    batch->replace(batch->find(from), from.size(), GetParam().to);
     bool seen = false;
     for (const unsigned seed : {1u, 2u, 3u}) {
         ASSERT_TRUE(HeldOnly(transfer));
