@@ -13,6 +13,8 @@ inline constexpr const char kLabel2[] = "بانک اطلاعاتي Torvisk :";
 inline constexpr const char kTargetSms[] = "SMS Torvisk";
 inline constexpr const char kTargetSchool[] = "مدرسه Meldane";
 inline constexpr const char kTargetBuffet[] = "مدرسه Meldane (بوفه)";
+// The products, by target index.
+inline constexpr const char* kTargets[] = {kTargetSms, kTargetSchool, kTargetBuffet};
 inline constexpr const char kLabel3[] = "نوع دستگاه :";
 inline constexpr const char kKindSuprema[] = "Suprema";
 inline constexpr const char kKindToosun[] = "توسان";
@@ -32,6 +34,16 @@ inline constexpr const char kEdtFirstDateTip[] =
 inline constexpr const char kBitBtn2[] = "حذف کاربران سرويس";
 // The transfer button while a transfer runs, and its question before it stops one.
 inline constexpr const char kBitBtn3Stop[] = "توقف انتقال";
+// Before a transfer: %1 the device database, %2 the product, %3 what it copies.
+inline constexpr const char kConfirmTransfer[] =
+    "رويدادهاي ذخيره شده در بانک %1 به %2 منتقل شوند؟\n%3";
+// %1 the first date.
+inline constexpr const char kTransferFromDate[] = "فقط رويدادهاي تاريخ %1 و پس از آن";
+inline constexpr const char kTransferWholeLog[] = "همه رويدادهاي ذخيره شده، از ابتدا";
+// In the status area at the end of a transfer, under its outcome: %1 events read, %2 rows
+// written, %3 rows that were there already.
+inline constexpr const char kTransferCounts[] =
+    "%1 رويداد خوانده شد، %2 رکورد ثبت شد، %3 رکورد از قبل بود";
 inline constexpr const char kConfirmStopTransfer[] =
     "انتقال اطلاعات پس از پايان مرحله جاري متوقف شود ؟";
 inline constexpr const char kIntervalBelow60[] = "کوچکتر از 60 مجاز نيست!";
@@ -39,6 +51,10 @@ inline constexpr const char kConfirmSetup[] = "از انتخاب نوع بانک
 inline constexpr const char kConfirmRemoval[] =
     "با تاييد اين پيام کليه کاربراني که از دستگاه به نرم افزار سرويس انتقال داده شده اند حذف مي "
     "گردند.";
+// Under the removal's question: %1 the device database, %2 the rows of its user table.
+inline constexpr const char kRemovalUsers[] = "بانک %1: %2 کاربر در جدول TB_USER";
+inline constexpr const char kRemovalUsersUnknown[] =
+    "بانک %1: تعداد کاربران جدول TB_USER خوانده نشد";
 inline constexpr const char kButtonYes[] = "بلي";
 inline constexpr const char kButtonNo[] = "خير";
 inline constexpr const char kButtonConfirm[] = "تاييد";
@@ -53,16 +69,38 @@ inline constexpr const char kColumnTable[] = "جدول";
 inline constexpr const char kColumnTarget[] = "بانک اطلاعاتي Torvisk";
 inline constexpr const char kColumnState[] = "وضعيت";
 inline constexpr const char kColumnCreated[] = "زمان ايجاد";
+// What a link's text is: this version's, an earlier version's, or neither; then its gate's
+// interval.
+inline constexpr const char kColumnLinkText[] = "متن ارتباط";
+inline constexpr const char kLinkTextCurrent[] = "به روز";
+inline constexpr const char kLinkTextOlder[] = "قديمي";
+inline constexpr const char kLinkTextUnknown[] = "ناشناخته";
+inline constexpr const char kColumnInterval[] = "فاصله";
+// %1: the seconds of the link's gate.
+inline constexpr const char kIntervalSeconds[] = "%1 ثانيه";
+// The upgrade of the older links shown; %1: each of them, a line each, with its interval.
+inline constexpr const char kButtonUpgrade[] = "به روز رساني";
+inline constexpr const char kConfirmUpgrade[] =
+    "اين ارتباط ها با متن اين نسخه برنامه دوباره نصب شوند؟ هر يک در همان بانک اطلاعاتي و با "
+    "همان فاصله اي که دارد:\n%1";
 inline constexpr const char kLinkEnabled[] = "فعال";
 inline constexpr const char kLinkDisabled[] = "غيرفعال";
 inline constexpr const char kTargetUnknown[] = "نامشخص";
 inline constexpr const char kNoLinksInstalled[] = "ارتباطي نصب نشده است";
 inline constexpr const char kDatabaseUnreadable[] = "امکان باز کردن اين بانک اطلاعاتي وجود ندارد";
+// A database of the list that the server does not have: a site has only some of them.
+inline constexpr const char kDatabaseAbsent[] = "اين بانک اطلاعاتي روي سرور وجود ندارد";
 inline constexpr const char kButtonRemoveLink[] = "حذف ارتباط";
 inline constexpr const char kButtonSaveScript[] = "ذخيره اسکريپت تنظيم";
 inline constexpr const char kButtonClose[] = "بستن";
 // %1 is the link's full name, database.schema.trigger.
 inline constexpr const char kConfirmLinkRemoval[] = "ارتباط %1 حذف شود؟";
+// Switching the selected link off or on again; %1 the link's full name.
+inline constexpr const char kButtonDisableLink[] = "غيرفعال کردن";
+inline constexpr const char kButtonEnableLink[] = "فعال کردن";
+inline constexpr const char kConfirmLinkDisable[] =
+    "ارتباط %1 غيرفعال شود؟ تا وقتي دوباره فعال نشود، هيچ کارت زدني از آن ثبت نمي شود.";
+inline constexpr const char kConfirmLinkEnable[] = "ارتباط %1 فعال شود؟";
 inline constexpr const char kSaveScriptTitle[] = "ذخيره اسکريپت تنظيم";
 inline constexpr const char kSqlFiles[] = "اسکريپت SQL (*.sql)";
 // The product tables the links read for every punch, and the program's own index on them.
@@ -76,6 +114,13 @@ inline constexpr const char kAttendanceTableUnreadable[] = "امکان خوان�
 inline constexpr const char kNoAttendanceTables[] = "ارتباطي که جدول تردد بخواند وجود ندارد";
 inline constexpr const char kButtonCreateIndex[] = "ساختن ايندکس";
 inline constexpr const char kButtonDropIndex[] = "حذف ايندکس";
+// While the index is made or dropped, as long as the server takes; its button that cancels it.
+inline constexpr const char kIndexCreating[] =
+    "در حال ساختن ايندکس؛ ثبت ترددها تا پايان آن منتظر مي ماند ...";
+inline constexpr const char kIndexDropping[] = "در حال حذف ايندکس ...";
+inline constexpr const char kIndexCancelling[] =
+    "در حال لغو؛ بانک کار انجام شده را برمي گرداند ...";
+inline constexpr const char kButtonCancelIndex[] = "لغو";
 inline constexpr const char kIndexInScript[] = "ساختن ايندکس در اسکريپت ذخيره شده";
 // %1 the index, %2 the person column, %3 the table's full name, %4 its rows.
 inline constexpr const char kConfirmIndexCreation[] =
@@ -97,6 +142,21 @@ inline constexpr const char kNotAnInteger[] = "«%1» يک عدد صحيح مع�
 // marks around it (a path's leading "/" would otherwise go to its end).
 inline constexpr const char kSettingsFileMissing[] =
     "فايل تنظيمات در اين مسير پيدا نشد:\n\u200E%1\u200E";
+// Start-up with a settings file that does not say how to connect; %1 the file, %2 its Type.
+inline constexpr const char kSettingsNoDataBase[] =
+    "فايل تنظيمات بخش [DataBase] ندارد و نام سرور بانک در آن نيامده است:\n\u200E%1\u200E";
+inline constexpr const char kSettingsNoServer[] =
+    "در بخش [DataBase] فايل تنظيمات نام سرور (Server) نيامده است:\n\u200E%1\u200E";
+inline constexpr const char kSettingsUnknownType[] =
+    "نوع ورود به بانک (Type) در فايل تنظيمات معتبر نيست: \u200E%2\u200E\n"
+    "براي ورود ويندوز WIN و براي ورود SQL مقدار SQL را بنويسيد:\n\u200E%1\u200E";
+// The status area at start, once the connection is open; %1 the server.
+inline constexpr const char kConnectedTo[] = "ارتباط با سرور \u200E%1\u200E برقرار است";
+// A window's title with the server its connection reaches; %1 the title, %2 the server.
+inline constexpr const char kOnServer[] = "%1 - سرور \u200E%2\u200E";
+
+// A command that the program did not foresee failing; what was thrown follows on the next line.
+inline constexpr const char kUnforeseenError[] = "خطاي پيش بيني نشده:";
 
 // The health of the installed links, opened from the links window, and its test punch.
 inline constexpr char kBitBtnHealth[] = "وضعيت ارتباط ها";
@@ -139,6 +199,14 @@ inline constexpr char kTryFailed[] = "تردد آزمايشي انجام نشد 
 inline constexpr char kTryTimedOut[] = "زمان تردد آزمايشي تمام شد و چيزي از آن باقي نماند";
 inline constexpr char kTryConnectionLost[] =
     "ارتباط با بانک قطع شد؛ بانک تردد آزمايشي را برمي گرداند";
+// The picture of a link's days: %1 the number of days, %2 the link.
+inline constexpr char kDaysChartTitle[] = "ترددهاي %1 روز گذشته: %2";
+inline constexpr char kDaysMatched[] = "تردد با فرد";
+inline constexpr char kDaysUnmatched[] = "تردد بدون فرد";
+inline constexpr char kDaysWritten[] = "ثبت شده";
+inline constexpr char kDayWithoutPunch[] = "روز بدون تردد";
+// A day's tip under its date: %1 its punches, %2 those of no active person, %3 the rows written.
+inline constexpr char kDayTip[] = "ترددها: %1\nبدون فرد فعال: %2\nثبت شده: %3";
 // Below the results: the test punch was taken back.
 inline constexpr char kTryTakenBack[] = "تردد آزمايشي برگردانده شد.";
 

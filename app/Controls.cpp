@@ -1,5 +1,10 @@
 #include "app/Controls.h"
 
+#include "app/Captions.h"
+#include "data/ConnectFailure.h"
+#include "data/OdbcConnectionString.h"
+
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -82,8 +87,12 @@ QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QR
 }
 
 QString ShownAsLines(const std::string& text) {
-    QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
-    for (QString& line : lines) line = QChar(0x2068) + line + QChar(0x2069);
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(text).split(QStringLiteral("\r\n"))) {
+        // The parts of a failed connection's one line read best a line each.
+        for (const std::string& part : PartsOfLine(line.toStdString()))
+            lines << QChar(0x2068) + QString::fromStdString(part) + QChar(0x2069);
+    }
     return lines.join(QChar('\n'));
 }
 
@@ -96,6 +105,25 @@ void WidenToFitCaptions(QWidget* widget) {
     widget->setGeometry(geometry);
 }
 
+QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
+QString Isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
+QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(FromUtf8(text));
+    label->setWordWrap(true);
+    // Right-aligned whatever the text: a lone "." or an English server message included.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+
 void SetTextColor(QWidget* widget, QColor color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -103,5 +131,11 @@ void SetTextColor(QWidget* widget, QColor color) {
 }
 
 QColor TextColor(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+
+QString WithServer(const char* caption, const TConnection& connection) {
+    const std::string server = PlaceOf(connection.ConnectionString()).server;
+    if (server.empty()) return FromUtf8(caption);
+    return FromUtf8(texts::kOnServer).arg(FromUtf8(caption), QString::fromStdString(server));
+}
 
 }  // namespace iot::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Connection.h"
+
 #include <QButtonGroup>
 #include <QColor>
 #include <QGroupBox>
@@ -84,19 +86,39 @@ struct TStatusArea {
 };
 TStatusArea StatusArea(int height, QWidget* parent);
 
+// A name, path, date or number in Persian text, kept a left-to-right run whatever stands around
+// it; and a text of either direction kept in its own, so that it moves nothing around it.
+QString LeftToRight(const QString& text);
+QString Isolated(const QString& text);
+
+// A label of plain text that wraps within `geometry`, right-aligned whatever the text.
+QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent);
+
 // A push button with the hand cursor and a glyph, as every command of the program has; the
 // caption in UTF-8.
 QPushButton* CommandButton(const char* caption, QStyle::StandardPixmap glyph, QRect geometry,
                            QWidget* parent);
 
-// A status text as a label shows it: one line per CR LF, each isolated in the direction of its
-// own first letters, so that an English server message keeps its punctuation where it belongs in
-// a right-to-left window.
+// A status text as a label shows it: one line per CR LF (and per part of a failed connection's
+// line), each isolated in the direction of its own first letters, so that an English server
+// message keeps its punctuation where it belongs in a right-to-left window.
 QString ShownAsLines(const std::string& text);
+
+// `caption` with the server that `connection` reaches, for a window's title.
+QString WithServer(const char* caption, const TConnection& connection);
 
 // Fonts and styles differ from platform to platform: a control whose captions need more room
 // than it was drawn with widens leftwards, away from the label on its right, within its parent.
 void WidenToFitCaptions(QWidget* widget);
+
+// The wait cursor over the program for as long as it lives, however the work it covers ends.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
 
 void SetTextColor(QWidget* widget, QColor color);
 QColor TextColor(const QWidget* widget);

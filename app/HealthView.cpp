@@ -2,10 +2,10 @@
 
 #include "app/Captions.h"
 #include "app/Fonts.h"
+#include "app/Guarded.h"
 #include "app/RtlMessageDlg.h"
 #include "links/HealthScripts.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -15,14 +15,12 @@ namespace iot::app {
 namespace {
 
 constexpr int kClientWidth = 720;
-constexpr int kClientHeight = 440;
+constexpr int kClientHeight = 640;
+constexpr int kChartHeight = 200;
 constexpr int kLinkRole = Qt::UserRole;
 constexpr int kReadSeconds = 15;
 
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// Dates, times and cards read left to right whatever the window's direction.
-QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 const char* StateText(TLinkState state) {
     switch (state) {
@@ -105,12 +103,12 @@ TFrmHealth::TFrmHealth(QStringList databases, std::vector<TInstalledLink> listed
       FConnection(connection) {
     for (const QString& database : databases) FDatabases.push_back(database.toStdString());
     setObjectName(QStringLiteral("FrmHealth"));
-    setWindowTitle(FromUtf8(texts::kFrmHealthCaption));
+    setWindowTitle(WithServer(texts::kFrmHealthCaption, FConnection));
     setLayoutDirection(Qt::RightToLeft);
     setFont(FormFont());
     setFixedSize(kClientWidth, kClientHeight);
     CreateControls();
-    Refresh();
+    Guarded(this, &TFrmHealth::Refresh, &TFrmHealth::ShowStatus)();
 }
 
 void TFrmHealth::CreateControls() {
@@ -123,6 +121,9 @@ void TFrmHealth::CreateControls() {
     tvHealth->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvHealth->header()->setStretchLastSection(true);
     layout->addWidget(tvHealth, 1);
+    ChartDays = Named(new TDaysChart(this), "ChartDays");
+    ChartDays->setFixedHeight(kChartHeight);
+    layout->addWidget(ChartDays);
 
     auto* tryRow = new QHBoxLayout;
     tryRow->addWidget(new QLabel(FromUtf8(texts::kLabelCard), this));
@@ -154,39 +155,72 @@ void TFrmHealth::CreateControls() {
     buttons->addStretch();
     buttons->addWidget(BitBtnClose);
     layout->addLayout(buttons);
-    connect(BitBtnTryCard, &QPushButton::clicked, this, &TFrmHealth::BitBtnTryCardClick);
-    connect(BitBtnRefresh, &QPushButton::clicked, this, &TFrmHealth::Refresh);
+    connect(BitBtnTryCard, &QPushButton::clicked, this,
+            Guarded(this, &TFrmHealth::BitBtnTryCardClick, &TFrmHealth::ShowStatus));
+    connect(BitBtnRefresh, &QPushButton::clicked, this,
+            Guarded(this, &TFrmHealth::Refresh, &TFrmHealth::ShowStatus));
     connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(tvHealth, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (const TLinkHealth* health = HealthOf(item)) ShowDays(*health);
+    });
 }
 
 void TFrmHealth::Refresh() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     THealthOptions options;
     options.readSeconds = kReadSeconds;
     options.listedBefore = FListedBefore;
-    const THealthReport report = ReadHealth(FDatabases, FTemplates, FConnection, options);
-    QApplication::restoreOverrideCursor();
+    const THealthReport report = [&] {
+        const TWaitCursor waiting;
+        return ReadHealth(FDatabases, FTemplates, FConnection, options);
+    }();
+    const std::optional<TInstalledLink> chosen =
+        SelectedLink() ? std::optional(*SelectedLink()) : std::nullopt;
     tvHealth->clear();
-    FLinks.clear();
+    FHealth.clear();
+    ChartDays->SetMessage({}, {});
     for (const TLinkHealth& health : report.links) AddLink(health);
+    // The link chosen before stays chosen; the picture shows it, or else the first link.
+    for (int index = 0; index < tvHealth->topLevelItemCount(); ++index) {
+        const TLinkHealth* health = HealthOf(tvHealth->topLevelItem(index));
+        if (health && chosen && SameLink(health->link, *chosen))
+            tvHealth->setCurrentItem(tvHealth->topLevelItem(index));
+    }
+    // With one link there is nothing to choose: the test punch takes it.
+    if (!tvHealth->currentItem() && FHealth.size() == 1)
+        tvHealth->setCurrentItem(tvHealth->topLevelItem(0));
+    if (!tvHealth->currentItem() && !FHealth.empty()) ShowDays(FHealth.front());
     // What is listed now is what a later refresh finds gone, unless it is gone already.
     for (const TLinkHealth& health : report.links) {
         const bool known = std::any_of(FListedBefore.begin(), FListedBefore.end(),
                                        [&](const auto& l) { return SameLink(l, health.link); });
         if (!known) FListedBefore.push_back(health.link);
     }
-    if (report.links.empty()) {
+    for (const TUnreadableDatabase& database : report.unreadable) {
+        if (!database.absent) AddUnreadable(database);
+    }
+    if (NoLinkInstalled(report)) {
         auto* none = new QTreeWidgetItem(tvHealth, {FromUtf8(texts::kNoLinksInstalled)});
         none->setFirstColumnSpanned(true);
         none->setFlags(Qt::ItemIsEnabled);
     }
 }
 
+// Its links are not known: the database's line says so, as a read that failed, with the
+// server's words in its tip.
+void TFrmHealth::AddUnreadable(const TUnreadableDatabase& database) {
+    auto* item = new QTreeWidgetItem(
+        tvHealth, {FromStd(database.database),
+                   FromUtf8(database.timedOut ? texts::kReadTimedOut : texts::kReadFailed)});
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setForeground(1, kRed);
+    for (const int column : {0, 1}) item->setToolTip(column, FromStd(database.message));
+}
+
 void TFrmHealth::AddLink(const TLinkHealth& health) {
     auto* item = new QTreeWidgetItem(
         tvHealth, {FromStd(FullName(health.link)), FromUtf8(StateText(health.state))});
-    item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
-    FLinks.push_back(health.link);
+    item->setData(0, kLinkRole, static_cast<int>(FHealth.size()));
+    FHealth.push_back(health);
     if (health.state != TLinkState::kEnabled) item->setForeground(1, kRed);
     if (health.state == TLinkState::kGone) return;
     if (!health.known) {
@@ -215,18 +249,42 @@ void TFrmHealth::AddLink(const TLinkHealth& health) {
     }
 }
 
+// The link of a link's item or of an unmatched card's under it.
+const TLinkHealth* TFrmHealth::HealthOf(const QTreeWidgetItem* item) const {
+    if (item && item->parent()) item = item->parent();
+    const QVariant index = item ? item->data(0, kLinkRole) : QVariant();
+    return index.isValid() ? &FHealth.at(index.toInt()) : nullptr;
+}
+
 const TInstalledLink* TFrmHealth::SelectedLink() const {
     const QList<QTreeWidgetItem*> selected = tvHealth->selectedItems();
-    if (selected.size() != 1) return nullptr;
-    const QVariant index = selected.front()->data(0, kLinkRole);
-    return index.isValid() ? &FLinks.at(index.toInt()) : nullptr;
+    if (selected.size() != 1 || selected.front()->parent()) return nullptr;
+    const TLinkHealth* health = HealthOf(selected.front());
+    return health ? &health->link : nullptr;
+}
+
+void TFrmHealth::ShowDays(const TLinkHealth& health) {
+    const THealthRead<std::vector<THealthDay>>& days = health.days;
+    const QString title = FromUtf8(texts::kDaysChartTitle)
+                              .arg(kHealthDaySpan)
+                              .arg(LeftToRight(FromStd(FullName(health.link))));
+    if (health.state == TLinkState::kGone) {
+        ChartDays->SetMessage(title, FromUtf8(texts::kLinkGone));
+    } else if (!health.known) {
+        ChartDays->SetMessage(title, FromUtf8(texts::kLinkNotRead));
+    } else if (!days.answer) {
+        ChartDays->SetMessage(
+            title, FromUtf8(days.failure.timedOut ? texts::kReadTimedOut : texts::kReadFailed),
+            FromStd(days.failure.message));
+    } else {
+        ChartDays->SetDays(title, *days.answer);
+    }
 }
 
 void TFrmHealth::BitBtnTryCardClick() {
     const TInstalledLink* selected = SelectedLink();
     if (!selected) {
-        Shape_Status->SetBrushColor(kPink);
-        lbStatus->setText(FromUtf8(texts::kSelectLinkFirst));
+        ShowStatus({false, texts::kSelectLinkFirst});
         return;
     }
     const TInstalledLink link = *selected;
@@ -237,16 +295,16 @@ void TFrmHealth::BitBtnTryCardClick() {
                       mbOK | mbCancel, TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TWaitCursor waiting;
     const TTryOutcome outcome =
         TryCard(link, card.toStdString(), FTemplates, FConnection, kReadSeconds);
-    QApplication::restoreOverrideCursor();
-    ShowTried(outcome);
-}
-
-void TFrmHealth::ShowTried(const TTryOutcome& outcome) {
     Shape_Status->SetBrushColor(outcome.end == TTryEnd::kWritten ? kCream : kPink);
     lbStatus->setText(TriedText(outcome));
+}
+
+void TFrmHealth::ShowStatus(const TStatus& status) {
+    Shape_Status->SetBrushColor(status.success ? kCream : kPink);
+    lbStatus->setText(ShownAsLines(status.text));
 }
 
 }  // namespace iot::app

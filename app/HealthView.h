@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "app/DaysChart.h"
 #include "data/Connection.h"
 #include "links/Health.h"
 #include "links/InstalledLinks.h"
 #include "links/ScriptCatalogue.h"
+#include "links/Status.h"
 #include "links/TryCard.h"
 
 #include <QDialog>
@@ -30,6 +32,7 @@ public:
                const TScriptTemplates& templates, TConnection& connection, QWidget* parent);
 
     QTreeWidget* tvHealth;
+    TDaysChart* ChartDays;  // the days of the link chosen in tvHealth, the first one at first
     QLineEdit* EdtCard;
     QPushButton* BitBtnTryCard;
     QPushButton* BitBtnRefresh;
@@ -44,12 +47,15 @@ public slots:
 private:
     void CreateControls();
     void AddLink(const TLinkHealth& health);
+    void AddUnreadable(const TUnreadableDatabase& database);
+    const TLinkHealth* HealthOf(const QTreeWidgetItem* item) const;
     const TInstalledLink* SelectedLink() const;
-    void ShowTried(const TTryOutcome& outcome);
+    void ShowDays(const TLinkHealth& health);
+    void ShowStatus(const TStatus& status);
 
     std::vector<std::string> FDatabases;
     std::vector<TInstalledLink> FListedBefore;
-    std::vector<TInstalledLink> FLinks;  // the items hold their index here
+    std::vector<TLinkHealth> FHealth;  // the links' items hold their index here
     const TScriptTemplates& FTemplates;
     TConnection& FConnection;
 };

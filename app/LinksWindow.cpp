@@ -2,8 +2,10 @@
 
 #include "app/Captions.h"
 #include "app/Fonts.h"
+#include "app/Guarded.h"
 #include "app/RtlMessageDlg.h"
 #include "data/ShamsiDate.h"
+#include "links/LinkUpgrade.h"
 #include "links/ReviewScript.h"
 
 #include <QDateTime>
@@ -16,19 +18,35 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace iot::app {
 
 namespace {
 
-constexpr int kClientWidth = 680;  // room for every column beside a scroll bar, in every style
+constexpr int kClientWidth = 880;  // room for every column beside a scroll bar, in every style
 constexpr int kClientHeight = 540;
 constexpr int kLinkRole = Qt::UserRole;
 constexpr int kColumnRoom = 18;  // pixels between the widest text of a column and the next one
 
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A date and time reads left to right whatever the window's direction.
-QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+const char* TextCaption(TLinkText text) {
+    switch (text) {
+        case TLinkText::kCurrent:
+            return texts::kLinkTextCurrent;
+        case TLinkText::kOlder:
+            return texts::kLinkTextOlder;
+        case TLinkText::kUnknown:
+            break;
+    }
+    return texts::kLinkTextUnknown;
+}
+
+QString IntervalCaption(const TLinkIdentity& identity) {
+    return identity.interval ? FromUtf8(texts::kIntervalSeconds).arg(*identity.interval)
+                             : QString();
+}
 
 }  // namespace
 
@@ -40,12 +58,12 @@ TFrmLinks::TFrmLinks(TLinksWindowInput input, const TScriptTemplates& templates,
       FTemplates(templates),
       FRunner(runner) {
     setObjectName(QStringLiteral("FrmLinks"));
-    setWindowTitle(FromUtf8(texts::kFrmLinksCaption));
+    setWindowTitle(WithServer(texts::kFrmLinksCaption, FRunner.Connection()));
     setLayoutDirection(Qt::RightToLeft);
     setFont(FormFont());
     setFixedSize(kClientWidth, kClientHeight);
     CreateControls();
-    Refresh();
+    Guarded(this, &TFrmLinks::Refresh, &TFrmLinks::ShowStatus)();
 }
 
 void TFrmLinks::CreateControls() {
@@ -53,20 +71,22 @@ void TFrmLinks::CreateControls() {
     tvLinks = Named(new QTreeWidget(this), "tvLinks");
     tvLinks->setHeaderLabels({FromUtf8(texts::kColumnLink), FromUtf8(texts::kColumnTable),
                               FromUtf8(texts::kColumnTarget), FromUtf8(texts::kColumnState),
-                              FromUtf8(texts::kColumnCreated)});
+                              FromUtf8(texts::kColumnCreated), FromUtf8(texts::kColumnLinkText),
+                              FromUtf8(texts::kColumnInterval)});
     // The databases are the parents: their links stand indented under them.
     tvLinks->setRootIsDecorated(true);
     tvLinks->setUniformRowHeights(true);
     tvLinks->header()->setSectionResizeMode(QHeaderView::Interactive);
     tvLinks->header()->setStretchLastSection(true);
     tvLinks->header()->setDefaultAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    connect(tvLinks, &QTreeWidget::itemSelectionChanged, this,
-            [this] { BitBtnRemove->setEnabled(SelectedLink() != nullptr); });
+    connect(tvLinks, &QTreeWidget::itemSelectionChanged, this, &TFrmLinks::SelectionChanged);
     layout->addWidget(tvLinks, 1);
 
     GroupBoxIndexes = new TProductIndexPanel(FTemplates, FRunner.Connection(), this);
     GroupBoxIndexes->setFixedHeight(150);
     connect(GroupBoxIndexes, &TProductIndexPanel::Reported, this, &TFrmLinks::ShowStatus);
+    connect(GroupBoxIndexes, &TProductIndexPanel::BusyChanged, this, &TFrmLinks::IndexBusy);
+    connect(GroupBoxIndexes, &TProductIndexPanel::Changed, this, &TFrmLinks::IndexChanged);
     layout->addWidget(GroupBoxIndexes);
 
     const TStatusArea status = StatusArea(48, this);
@@ -77,6 +97,9 @@ void TFrmLinks::CreateControls() {
     auto* buttons = new QHBoxLayout;
     BitBtnRemove = Named(CommandButton(texts::kButtonRemoveLink, QStyle::SP_TrashIcon, {}, this),
                          "BitBtnRemove");
+    BitBtnSwitch =
+        Named(CommandButton(texts::kButtonDisableLink, QStyle::SP_MediaPause, {}, this),
+              "BitBtnSwitch");
     BitBtnSave =
         Named(CommandButton(texts::kButtonSaveScript, QStyle::SP_DialogSaveButton, {}, this),
               "BitBtnSave");
@@ -85,19 +108,31 @@ void TFrmLinks::CreateControls() {
     BitBtnHealth =
         Named(CommandButton(texts::kBitBtnHealth, QStyle::SP_MessageBoxInformation, {}, this),
               "BitBtnHealth");
-    for (QPushButton* button : {BitBtnRemove, BitBtnSave, BitBtnHealth, BitBtnClose}) {
+    BitBtnUpgrade = Named(CommandButton(texts::kButtonUpgrade, QStyle::SP_BrowserReload, {}, this),
+                          "BitBtnUpgrade");
+    for (QPushButton* button :
+         {BitBtnRemove, BitBtnSwitch, BitBtnSave, BitBtnHealth, BitBtnUpgrade, BitBtnClose}) {
         button->setMinimumSize(120, 36);
         button->setAutoDefault(false);
     }
     buttons->addWidget(BitBtnRemove);
+    buttons->addWidget(BitBtnSwitch);
     buttons->addWidget(BitBtnSave);
     buttons->addWidget(BitBtnHealth);
+    buttons->addWidget(BitBtnUpgrade);
     buttons->addStretch();
     buttons->addWidget(BitBtnClose);
     layout->addLayout(buttons);
-    connect(BitBtnRemove, &QPushButton::clicked, this, &TFrmLinks::BitBtnRemoveClick);
-    connect(BitBtnSave, &QPushButton::clicked, this, &TFrmLinks::BitBtnSaveClick);
-    connect(BitBtnHealth, &QPushButton::clicked, this, &TFrmLinks::BitBtnHealthClick);
+    connect(BitBtnRemove, &QPushButton::clicked, this,
+            Guarded(this, &TFrmLinks::BitBtnRemoveClick, &TFrmLinks::ShowStatus));
+    connect(BitBtnSwitch, &QPushButton::clicked, this,
+            Guarded(this, &TFrmLinks::BitBtnSwitchClick, &TFrmLinks::ShowStatus));
+    connect(BitBtnSave, &QPushButton::clicked, this,
+            Guarded(this, &TFrmLinks::BitBtnSaveClick, &TFrmLinks::ShowStatus));
+    connect(BitBtnHealth, &QPushButton::clicked, this,
+            Guarded(this, &TFrmLinks::BitBtnHealthClick, &TFrmLinks::ShowStatus));
+    connect(BitBtnUpgrade, &QPushButton::clicked, this,
+            Guarded(this, &TFrmLinks::BitBtnUpgradeClick, &TFrmLinks::ShowStatus));
     connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -111,7 +146,10 @@ void TFrmLinks::Refresh() {
     for (const TDatabaseLinks& listed : listing) AddDatabase(listed);
     tvLinks->expandAll();
     SizeColumns();
-    BitBtnRemove->setEnabled(false);
+    SelectionChanged();
+    BitBtnUpgrade->setEnabled(std::any_of(FLinks.begin(), FLinks.end(), [](const auto& link) {
+        return link.identity.text == TLinkText::kOlder;
+    }));
     GroupBoxIndexes->Refresh(AttendanceTablesRead(listing, FInput.choice, FTemplates));
 }
 
@@ -133,6 +171,10 @@ void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
     database->setFont(0, bold);
     database->setBackground(0, kDatabaseBand);
     database->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon, nullptr, this));
+    if (listed.absent) {
+        AddLine(database, texts::kDatabaseAbsent);
+        return;
+    }
     if (listed.unreadable) {
         AddLine(database, texts::kDatabaseUnreadable)->setToolTip(0, FromStd(*listed.unreadable));
         return;
@@ -145,7 +187,8 @@ void TFrmLinks::AddDatabase(const TDatabaseLinks& listed) {
         auto* item = new QTreeWidgetItem(
             database, {FromStd(link.trigger), FromStd(link.schema + "." + link.table), target,
                        FromUtf8(link.enabled ? texts::kLinkEnabled : texts::kLinkDisabled),
-                       LeftToRight(FromStd(WithShamsiDate(link.created)))});
+                       LeftToRight(FromStd(WithShamsiDate(link.created))),
+                       FromUtf8(TextCaption(link.identity.text)), IntervalCaption(link.identity)});
         item->setData(0, kLinkRole, static_cast<int>(FLinks.size()));
         FLinks.push_back(link);
     }
@@ -165,15 +208,60 @@ const TInstalledLink* TFrmLinks::SelectedLink() const {
     return index.isValid() ? &FLinks.at(index.toInt()) : nullptr;
 }
 
-void TFrmLinks::BitBtnRemoveClick() {
+void TFrmLinks::SelectionChanged() {
+    const TInstalledLink* selected = SelectedLink();
+    BitBtnRemove->setEnabled(selected != nullptr);
+    BitBtnSwitch->setEnabled(selected != nullptr);
+    const bool off = selected && !selected->enabled;
+    BitBtnSwitch->setText(FromUtf8(off ? texts::kButtonEnableLink : texts::kButtonDisableLink));
+    BitBtnSwitch->setIcon(
+        style()->standardIcon(off ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
+}
+
+void TFrmLinks::ChangeSelected(TLinkChange change, const char* question) {
     const TInstalledLink* selected = SelectedLink();
     if (!selected) return;
     const TInstalledLink link = *selected;
-    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmLinkRemoval).arg(FromStd(FullName(link))),
+    if (RtlMessageDlg(QString(), FromUtf8(question).arg(LeftToRight(FromStd(FullName(link)))),
                       mbOK | mbCancel, TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
-    ShowStatus(RemoveInstalledLink(link, FTemplates, FRunner));
+    ShowStatus(ChangeInstalledLink(link, change, FTemplates, FRunner));
+    Refresh();
+}
+
+void TFrmLinks::BitBtnRemoveClick() {
+    ChangeSelected(TLinkChange::kRemove, texts::kConfirmLinkRemoval);
+}
+
+void TFrmLinks::BitBtnSwitchClick() {
+    const TInstalledLink* selected = SelectedLink();
+    if (!selected) return;
+    if (selected->enabled) {
+        ChangeSelected(TLinkChange::kDisable, texts::kConfirmLinkDisable);
+    } else {
+        ChangeSelected(TLinkChange::kEnable, texts::kConfirmLinkEnable);
+    }
+}
+
+// Every older link shown, in the database and with the interval it has, after a confirmation that
+// lists them.
+void TFrmLinks::BitBtnUpgradeClick() {
+    const TUpgradePlan plan = PlanUpgrade(FLinks, FTemplates);
+    if (plan.upgrades.empty()) {
+        ShowStatus(UpgradeStatus(plan, {}));
+        return;
+    }
+    QStringList listed;
+    for (const TLinkUpgrade& upgrade : plan.upgrades) {
+        const QString interval = IntervalCaption(upgrade.link.identity);
+        listed << FromStd(FullName(upgrade.link)) + (interval.isEmpty() ? "" : "، " + interval);
+    }
+    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmUpgrade).arg(listed.join('\n')),
+                      mbOK | mbCancel, TMsgDlgType::mtConfirmation) == mrCancel) {
+        return;
+    }
+    ShowStatus(UpgradeStatus(plan, RunUpgrade(plan.upgrades, FTemplates, FRunner)));
     Refresh();
 }
 
@@ -202,9 +290,9 @@ void TFrmLinks::BitBtnSaveClick() {
 
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().front());
     const bool saved = SaveScript(path, script.text);
-    ShowStatus(
-        {saved,
-         FromUtf8(saved ? texts::kScriptSaved : texts::kScriptNotSaved).arg(path).toStdString()});
+    ShowStatus({saved, FromUtf8(saved ? texts::kScriptSaved : texts::kScriptNotSaved)
+                           .arg(LeftToRight(path))
+                           .toStdString()});
 }
 
 void TFrmLinks::BitBtnHealthClick() {
@@ -220,6 +308,24 @@ bool TFrmLinks::SaveScript(const QString& path, const std::string& text) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     const qint64 size = static_cast<qint64>(text.size());
     return file.write(text.data(), size) == size && file.commit();
+}
+
+// While the index changes, nothing else of the window may use the connection; a close asked
+// for meanwhile cancels the change and waits for its end.
+void TFrmLinks::IndexBusy(bool busy) {
+    tvLinks->setEnabled(!busy);
+    BitBtnHealth->setEnabled(!busy);
+    BitBtnRemove->setEnabled(!busy && SelectedLink() != nullptr);
+    if (!busy && FCloseWhenIdle) QDialog::done(*FCloseWhenIdle);
+}
+
+void TFrmLinks::done(int result) {
+    if (!GroupBoxIndexes->Busy()) {
+        QDialog::done(result);
+        return;
+    }
+    FCloseWhenIdle = result;
+    GroupBoxIndexes->CancelChange();
 }
 
 void TFrmLinks::ShowStatus(const TStatus& status) {

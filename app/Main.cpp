@@ -2,17 +2,16 @@
 
 #include "app/Captions.h"
 #include "app/Fonts.h"
+#include "app/Guarded.h"
 #include "app/RtlMessageDlg.h"
 #include "data/IntegerText.h"
-#include "data/ShamsiDate.h"
+#include "data/OdbcConnectionString.h"
+#include "data/SettingsProblem.h"
 #include "data/SysUtil.h"
-#include "data/Texts.h"
 #include "links/CommandTexts.h"
 #include "links/DeviceDatabases.h"
 #include "links/IoSettings.h"
-#include "links/RemovalCommand.h"
 #include "links/SetupCommand.h"
-#include "links/TransferCommand.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -29,21 +28,28 @@ namespace {
 
 constexpr int kClientWidth = 426;
 constexpr int kClientHeight = 522;
-constexpr int kTickerPeriodMs = 1000;
-constexpr int kTicksPerRound = 5;
-constexpr QStyle::StandardPixmap kTransferGlyph = QStyle::SP_ArrowForward;
-// The transfer's bar counts in thousandths: a log may hold more events than the bar's int range.
-constexpr int kBarSteps = 1000;
 
-QLabel* WrappingLabel(const char* text, QRect geometry, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(FromUtf8(text));
-    label->setWordWrap(true);
-    // Right-aligned whatever the text: a lone "." or an English server message included.
-    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
-    label->setGeometry(geometry);
-    return label;
+constexpr char kDataBaseSection[] = "DataBase";
+
+// What the user must mend in the settings file, and where it is.
+QString SettingsProblemText(TSettingsProblem problem, const TSettingsFile& settings) {
+    const QString path =
+        QDir::toNativeSeparators(QString::fromStdU16String(settings.Path().u16string()));
+    switch (problem) {
+        case TSettingsProblem::kNone:
+        case TSettingsProblem::kFileMissing:
+            break;
+        case TSettingsProblem::kNoSection:
+            return FromUtf8(texts::kSettingsNoDataBase).arg(path);
+        case TSettingsProblem::kNoServer:
+            return FromUtf8(texts::kSettingsNoServer).arg(path);
+        case TSettingsProblem::kUnknownType:
+            return FromUtf8(texts::kSettingsUnknownType)
+                .arg(path,
+                     QString::fromStdString(settings.ReadString(kDataBaseSection, "Type", "")));
+    }
+    // Nothing to connect with: the user needs to know which file to put where.
+    return FromUtf8(texts::kSettingsFileMissing).arg(path);
 }
 
 }  // namespace
@@ -61,7 +67,8 @@ TFrmMain::TFrmMain(const std::filesystem::path& settingsDirectory, QWidget* pare
     FormCreate();
 }
 
-TFrmMain::~TFrmMain() = default;
+// Whoever ends the window, its own windows and its workers end before its connection goes.
+TFrmMain::~TFrmMain() { FormClose(); }
 
 void TFrmMain::showEvent(QShowEvent* event) {
     if (!FCentred) CentreOnScreen();
@@ -85,12 +92,8 @@ void TFrmMain::CreateControls() {
     CreateLinkGroup();
     CreateStatusPanel();
     CreateTransferPage();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+    for (QWidget* control : std::initializer_list<QWidget*>{cbTorvisk, cbService, BitBtn1, BitBtn4})
         WidenToFitCaptions(control);
-    Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(kTickerPeriodMs);
-    connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
 }
 
 void TFrmMain::CreateLinkGroup() {
@@ -104,10 +107,9 @@ void TFrmMain::CreateLinkGroup() {
     cbIO->setGeometry(170, 22, 90, 21);
 
     Label2 = Named(new TLabel(FromUtf8(texts::kLabel2), 267, 60, GroupBox1), "Label2");
-    cbTorvisk = Named(new TRadioGroup({FromUtf8(texts::kTargetSms), FromUtf8(texts::kTargetSchool),
-                                       FromUtf8(texts::kTargetBuffet)},
-                                      2, GroupBox1),
-                      "cbTorvisk");
+    QStringList targets;
+    for (const char* target : texts::kTargets) targets << FromUtf8(target);
+    cbTorvisk = Named(new TRadioGroup(targets, 2, GroupBox1), "cbTorvisk");
     cbTorvisk->setGeometry(16, 44, 246, 56);
     cbTorvisk->SetItemIndex(0);
 
@@ -132,7 +134,8 @@ void TFrmMain::CreateLinkGroup() {
     BitBtn4 = Named(CommandButton(texts::kBitBtn4, QStyle::SP_FileDialogDetailedView,
                                   QRect(16, 20, 146, 24), GroupBox1),
                     "BitBtn4");
-    connect(BitBtn4, &QPushButton::clicked, this, &TFrmMain::BitBtn4Click);
+    connect(BitBtn4, &QPushButton::clicked, this,
+            Guarded(this, &TFrmMain::BitBtn4Click, &TFrmMain::ShowStatus));
 }
 
 void TFrmMain::CreateStatusPanel() {
@@ -156,42 +159,41 @@ void TFrmMain::CreateStatusPanel() {
     BitBtn1 = Named(CommandButton(texts::kBitBtn1, QStyle::SP_DialogApplyButton,
                                   QRect(109, 66, 82, 36), Panel1),
                     "BitBtn1");
-    connect(BitBtn1, &QPushButton::clicked, this, &TFrmMain::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TFrmMain::BitBtn1Click, &TFrmMain::ShowStatus));
 }
 
 void TFrmMain::CreateTransferPage() {
     PageControl2 = Named(new QTabWidget(this), "PageControl2");
     PageControl2->setGeometry(18, 334, 393, 152);
-    TabSheet2 = Named(new QWidget, "TabSheet2");
-    PageControl2->addTab(TabSheet2, FromUtf8(texts::kTabSheet2));
-
-    Label4 = Named(WrappingLabel(texts::kLabel4, QRect(-1, 29, 375, 31), TabSheet2), "Label4");
-    lbSuprema_Transfer_Msg =
-        Named(new TLabel(QStringLiteral("."), 369, 61, TabSheet2), "lbSuprema_Transfer_Msg");
-    SetTextColor(lbSuprema_Transfer_Msg, kRed);
-    // Above the page's text, where the page is free across its width; the label keeps the counts.
-    ProgressBar1 = Named(new QProgressBar(TabSheet2), "ProgressBar1");
-    ProgressBar1->setGeometry(2, 6, 369, 17);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-
-    BitBtn3 =
-        Named(CommandButton(texts::kBitBtn3, kTransferGlyph, QRect(238, 85, 133, 36), TabSheet2),
-              "BitBtn3");
-    connect(BitBtn3, &QPushButton::clicked, this, &TFrmMain::BitBtn3Click);
-    // Between the two buttons, the hint in the box saying what it takes.
-    EdtFirstDate = Named(new QLineEdit(TabSheet2), "EdtFirstDate");
-    EdtFirstDate->setGeometry(137, 91, 95, 24);
-    EdtFirstDate->setPlaceholderText(FromUtf8(texts::kEdtFirstDateHint));
-    EdtFirstDate->setToolTip(FromUtf8(texts::kEdtFirstDateTip));
-    EdtFirstDate->setAlignment(Qt::AlignCenter);
-    BitBtn2 = Named(
-        CommandButton(texts::kBitBtn2, QStyle::SP_TrashIcon, QRect(2, 84, 129, 36), TabSheet2),
-        "BitBtn2");
-    connect(BitBtn2, &QPushButton::clicked, this, &TFrmMain::BitBtn2Click);
+    // In the window from the start, so that its buttons fit their captions in the window's font.
+    FTransferPage = new TTransferPage(
+        FScriptTemplates, [this] { return CurrentChoice(); }, PageControl2);
+    PageControl2->addTab(FTransferPage, FromUtf8(texts::kTabSheet2));
+    connect(FTransferPage, &TTransferPage::Running, this, [this](bool running) {
+        for (QPushButton* button : {BitBtn1, BitBtn4}) button->setEnabled(!running);
+    });
+    connect(FTransferPage, &TTransferPage::Reported, this, &TFrmMain::ShowStatus);
+    TabSheet2 = FTransferPage;
+    Label4 = FTransferPage->Label4;
+    lbSuprema_Transfer_Msg = FTransferPage->lbSuprema_Transfer_Msg;
+    ProgressBar1 = FTransferPage->ProgressBar1;
+    EdtFirstDate = FTransferPage->EdtFirstDate;
+    BitBtn3 = FTransferPage->BitBtn3;
+    BitBtn2 = FTransferPage->BitBtn2;
+    Timer1 = FTransferPage->Timer1;
 }
 
 void TFrmMain::FormCreate() {
+    FDM = std::make_unique<TDMMain>();
+    FRunner = std::make_unique<TBatchRunner>(FDM->IODB);
+    FTransferPage->Open(FDM->IODB, *FRunner);
+    PageControl2->setCurrentIndex(0);
+    // The window opens whatever the settings and the server do; the status area says what failed.
+    Guarded(this, &TFrmMain::ReadSettingsAndConnect, &TFrmMain::ShowStatus)();
+}
+
+void TFrmMain::ReadSettingsAndConnect() {
     const std::string interval = ReadBetween2Cart(FSettings);
     EdtBetweenEachCart->setText(interval != kIoNotSet ? QString::fromStdString(interval)
                                                       : QStringLiteral("60"));
@@ -200,37 +202,31 @@ void TFrmMain::FormCreate() {
     if (target != kIoNotSet) {
         if (const auto index = ParseInteger(target)) cbTorvisk->SetItemIndex(*index);
     }
-    Timer1->stop();
 
-    FDM = std::make_unique<TDMMain>();
-    FRunner = std::make_unique<TBatchRunner>(FDM->IODB);
-    FTransfer = std::make_unique<TTransferWorker>(FDM->IODB);
-    connect(FTransfer.get(), &TTransferWorker::Progressed, this, &TFrmMain::ShowTransferProgress,
-            Qt::QueuedConnection);
-    connect(FTransfer.get(), &TTransferWorker::Finished, this, &TFrmMain::ShowTransferEnd,
-            Qt::QueuedConnection);
-
-    PageControl2->setCurrentIndex(0);
-
-    if (ConnectFromIni(FDM->IODB, "DataBase", FSettings)) {
+    // Settings that do not say how to connect are not tried: a file that holds only the [IO]
+    // that the set-up saved is no server that cannot be reached.
+    const TSettingsProblem problem = SettingsProblemOf(FSettings, kDataBaseSection);
+    std::string failure;
+    if (problem == TSettingsProblem::kNone &&
+        ConnectFromIni(FDM->IODB, kDataBaseSection, FSettings, &failure)) {
         cbIO->setCurrentIndex(0);
         cbService->SetItemIndex(0);
-    } else if (!FSettings.Exists()) {
-        // Nothing to connect with: the user needs to know which file to put where.
-        const QString path = QString::fromStdU16String(FSettings.Path().u16string());
-        RtlMessageDlg(QString(),
-                      FromUtf8(texts::kSettingsFileMissing).arg(QDir::toNativeSeparators(path)),
-                      mbOK, TMsgDlgType::mtError);
-    } else {
-        // The window still opens: every command reports its own failure.
-        RtlMessageDlg(QString(), FromUtf8(texts::kCannotConnect), mbOK, TMsgDlgType::mtError);
+        ShowStatus(
+            {true, FromUtf8(texts::kConnectedTo)
+                       .arg(QString::fromStdString(PlaceOf(FDM->IODB.ConnectionString()).server))
+                       .toStdString()});
+        return;
     }
+    // The window still opens: every command reports its own failure.
+    RtlMessageDlg(QString(),
+                  problem == TSettingsProblem::kNone ? ShownAsLines(failure)
+                                                     : SettingsProblemText(problem, FSettings),
+                  mbOK, TMsgDlgType::mtError);
 }
 
 void TFrmMain::FormClose() {
-    Timer1->stop();
     delete FFrmLinks;
-    FTransfer.reset();  // cancels a running transfer and waits a few seconds for it
+    FTransferPage->Close();  // cancels a running transfer and waits a few seconds for it
     FRunner.reset();
     FDM.reset();
 }
@@ -246,41 +242,44 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
         // window taking the focus does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            // After the field has finished losing its focus, so that the check may give it back.
-            QTimer::singleShot(0, this, &TFrmMain::EdtBetweenEachCartExit);
+            // After the field has finished losing its focus, so that the check may give it back;
+            // a set-up that the same click asks for makes the check itself, first.
+            FIntervalCheckDue = true;
+            QTimer::singleShot(0, this, [this] {
+                if (FIntervalCheckDue) EdtBetweenEachCartExit();
+            });
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrmMain::EdtBetweenEachCartExit() {
+void TFrmMain::EdtBetweenEachCartExit() { IntervalPasses(); }
+
+// The check of the field; false when it has shown why the value does not pass.
+bool TFrmMain::IntervalPasses() {
+    FIntervalCheckDue = false;
     const QString text = EdtBetweenEachCart->text();
     const std::optional<std::int32_t> seconds = ParseInteger(text.toStdString());
     if (!seconds) {
         RtlMessageDlg(QString(), FromUtf8(texts::kNotAnInteger).arg(text), mbOK,
                       TMsgDlgType::mtError);
-        return;
+        return false;
     }
-    if (*seconds == 0 || *seconds >= 60) return;
+    if (*seconds == 0 || *seconds >= 60) return true;
     RtlMessageDlg(QString(), FromUtf8(texts::kIntervalBelow60), mbOK, TMsgDlgType::mtWarning);
     EdtBetweenEachCart->setText(QStringLiteral("60"));
     EdtBetweenEachCart->setFocus();
+    return false;
 }
 
+// A value just typed is checked first, alone: the question comes only for one that passes.
 void TFrmMain::BitBtn1Click() {
+    if (FIntervalCheckDue && !IntervalPasses()) return;
     if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmSetup), mbOK | mbCancel,
                       TMsgDlgType::mtWarning) == mrCancel) {
         return;
     }
     ShowStatus(RunLinkSetup(CurrentChoice(), FSettings, FScriptTemplates, *FRunner));
-}
-
-void TFrmMain::BitBtn2Click() {
-    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmRemoval), mbOK | mbCancel,
-                      TMsgDlgType::mtWarning) == mrCancel) {
-        return;
-    }
-    ShowStatus(RunUserRemoval(cbIO->currentText().toStdString(), FScriptTemplates, *FRunner));
 }
 
 void TFrmMain::ShowStatus(const TStatus& status) {
@@ -290,112 +289,12 @@ void TFrmMain::ShowStatus(const TStatus& status) {
     lbMessage->repaint();
 }
 
-void TFrmMain::BitBtn3Click() {
-    if (FTransferRunning) {
-        AskToStopTransfer();
-        return;
-    }
-    FTickCount = 0;
-    const std::optional<TScriptId> script =
-        TransferScriptFor(cbTorvisk->ItemIndex(), cbService->ItemIndex());
-    if (!script) return;
-    const QString firstDateText = EdtFirstDate->text().trimmed();
-    const std::optional<TShamsiDate> firstDate = ParseShamsiDate(firstDateText.toStdString());
-    if (!firstDateText.isEmpty() && !firstDate) {
-        SetTextColor(lbSuprema_Transfer_Msg, kRed);
-        lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kFirstDateInvalid));
-        lbSuprema_Transfer_Msg->repaint();
-        return;
-    }
-
-    FTransferRunning = true;
-    Timer1->start();
-    SetTextColor(lbSuprema_Transfer_Msg, kBlack);
-    FProgressText.clear();
-    lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferWaitDots));
-    lbSuprema_Transfer_Msg->repaint();
-    ProgressBar1->setRange(0, 0);  // busy until the plan is known
-    ProgressBar1->show();
-    // While it runs, the transfer button is the one that stops it.
-    SetCommandsEnabled(false);
-    ShowTransferButton(true);
-    BitBtn3->setEnabled(true);
-    FTransfer->Start([this, id = *script, database = cbIO->currentText().toStdString(),
-                      firstDate](const TTransferObserver& observer) {
-        return RunCheckedTransfer(id, database, FScriptTemplates, FDM->IODB, observer, firstDate);
-    });
-}
-
-void TFrmMain::AskToStopTransfer() {
-    // OK and Cancel: the set the dialog shows as "بلي" and "خير".
-    if (RtlMessageDlg(QString(), FromUtf8(texts::kConfirmStopTransfer), mbOK | mbCancel,
-                      TMsgDlgType::mtConfirmation) != mrOk) {
-        return;
-    }
-    if (!FTransferRunning) return;  // it ended while the question was open
-    FTransfer->RequestStop();
-    BitBtn3->setEnabled(false);
-}
-
-// The progress stands first, so that the ticker's dots grow away from it.
-QString TFrmMain::ProgressPrefix() const {
-    return FProgressText.isEmpty() ? QString() : FProgressText + QStringLiteral("  ");
-}
-
-void TFrmMain::ShowTransferProgress(qint64 doneEvents, qint64 totalEvents) {
-    if (!FTransferRunning) return;
-    const QString ticker = lbSuprema_Transfer_Msg->text().mid(ProgressPrefix().size());
-    FProgressText = FromUtf8(texts::kTransferProgress).arg(doneEvents).arg(totalEvents);
-    lbSuprema_Transfer_Msg->SetCaption(ProgressPrefix() + ticker);
-    lbSuprema_Transfer_Msg->repaint();
-    ProgressBar1->setRange(0, kBarSteps);
-    ProgressBar1->setValue(totalEvents > 0 ? static_cast<int>(doneEvents * kBarSteps / totalEvents)
-                                           : kBarSteps);
-}
-
-void TFrmMain::ShowTransferEnd(const TTransferOutcome& outcome) {
-    Timer1->stop();
-    FTransferRunning = false;
-    ProgressBar1->hide();
-    // The status area says why: what is missing, for a transfer that did not start, or what
-    // the server said.
-    if (outcome.end == TTransferEnd::Failed) ShowStatus(TransferFailure(outcome));
-    switch (outcome.end) {
-        case TTransferEnd::Succeeded:
-            SetTextColor(lbSuprema_Transfer_Msg, kGreen);
-            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferDone));
-            break;
-        case TTransferEnd::Failed:
-            SetTextColor(lbSuprema_Transfer_Msg, kRed);
-            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferError));
-            break;
-        case TTransferEnd::Stopped:
-            SetTextColor(lbSuprema_Transfer_Msg, kBlack);
-            lbSuprema_Transfer_Msg->SetCaption(FromUtf8(texts::kTransferStopped)
-                                                   .arg(outcome.progress.doneEvents)
-                                                   .arg(outcome.progress.totalEvents));
-            break;
-    }
-    lbSuprema_Transfer_Msg->repaint();
-    ShowTransferButton(false);
-    SetCommandsEnabled(true);
-}
-
-void TFrmMain::ShowTransferButton(bool stops) {
-    BitBtn3->setText(FromUtf8(stops ? texts::kBitBtn3Stop : texts::kBitBtn3));
-    BitBtn3->setIcon(BitBtn3->style()->standardIcon(stops ? QStyle::SP_MediaStop : kTransferGlyph,
-                                                    nullptr, BitBtn3));
-}
-
-void TFrmMain::SetCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) button->setEnabled(enabled);
-    EdtFirstDate->setEnabled(enabled);
-}
-
 void TFrmMain::BitBtn4Click() {
     if (FFrmLinks) return;
     FFrmLinks = new TFrmLinks(LinksWindowInput(), FScriptTemplates, *FRunner, this);
     FFrmLinks->setAttribute(Qt::WA_DeleteOnClose);
+    // The set-up's word on a table's index gives way to what was done to it there.
+    connect(FFrmLinks, &TFrmLinks::IndexChanged, this, &TFrmMain::ShowStatus);
     // Modal to this window only, so that no command of it meets the connection in use.
     FFrmLinks->open();
 }
@@ -422,15 +321,6 @@ TLinksWindowInput TFrmMain::LinksWindowInput() const {
     return input;
 }
 
-void TFrmMain::Timer1Timer() {
-    ++FTickCount;
-    if (FTickCount >= kTicksPerRound) {
-        lbSuprema_Transfer_Msg->SetCaption(ProgressPrefix() + FromUtf8(texts::kTransferWait));
-        FTickCount = 0;
-    } else {
-        lbSuprema_Transfer_Msg->SetCaption(lbSuprema_Transfer_Msg->text() + QStringLiteral(" . "));
-    }
-    lbSuprema_Transfer_Msg->repaint();
-}
+void TFrmMain::Timer1Timer() { FTransferPage->Timer1Timer(); }
 
 }  // namespace iot::app

@@ -2,7 +2,7 @@
 
 #include "app/Controls.h"
 #include "app/LinksWindow.h"
-#include "app/TransferWorker.h"
+#include "app/TransferPage.h"
 #include "data/BatchRunner.h"
 #include "data/MainDM.h"
 #include "data/SettingsFile.h"
@@ -55,11 +55,12 @@ public:
     QLabel* lbMessage;
     QPushButton* BitBtn1;
     QTabWidget* PageControl2;
+    // The transfer page's, kept here under the names the window has always given them.
     QWidget* TabSheet2;
     QLabel* Label4;
     TLabel* lbSuprema_Transfer_Msg;
-    QProgressBar* ProgressBar1;  // shown while a transfer runs
-    QLineEdit* EdtFirstDate;     // the first date a transfer copies; empty: the whole log
+    QProgressBar* ProgressBar1;
+    QLineEdit* EdtFirstDate;
     QPushButton* BitBtn3;
     QPushButton* BitBtn2;
     QTimer* Timer1;
@@ -69,10 +70,8 @@ public slots:
     void FormClose();
     void EdtBetweenEachCartExit();
     void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
     void BitBtn4Click();
-    void Timer1Timer();
+    void Timer1Timer();  // the transfer page's ticker
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,27 +84,21 @@ private:
     void CreateLinkGroup();
     void CreateStatusPanel();
     void CreateTransferPage();
+    void ReadSettingsAndConnect();
+    bool IntervalPasses();
     void ShowStatus(const TStatus& status);
-    void AskToStopTransfer();
-    QString ProgressPrefix() const;
-    void ShowTransferProgress(qint64 doneEvents, qint64 totalEvents);
-    void ShowTransferEnd(const TTransferOutcome& outcome);
-    void ShowTransferButton(bool stops);
     TLinkChoice CurrentChoice() const;
     TLinksWindowInput LinksWindowInput() const;
-    void SetCommandsEnabled(bool enabled);
 
     // Found once, so that every read and write of the run reaches the same file.
     TSettingsFile FSettings;
     TScriptTemplates FScriptTemplates;
     std::unique_ptr<TDMMain> FDM;
     std::unique_ptr<TBatchRunner> FRunner;
-    std::unique_ptr<TTransferWorker> FTransfer;  // after FDM: it ends before the connection goes
+    TTransferPage* FTransferPage;   // its transfer ends before the data module goes
     QPointer<TFrmLinks> FFrmLinks;  // uses the connection: closed before the data module goes
-    int FTickCount = 0;
-    bool FTransferRunning = false;  // from the click that starts it to the end the window shows
-    QString FProgressText;          // done of total, once the plan is known
     bool FCentred = false;
+    bool FIntervalCheckDue = false;  // the field was left; its check has not run yet
 };
 
 }  // namespace iot::app

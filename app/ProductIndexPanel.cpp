@@ -2,9 +2,9 @@
 
 #include "app/Captions.h"
 #include "app/Controls.h"
+#include "app/Guarded.h"
 #include "app/RtlMessageDlg.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -17,8 +17,14 @@ constexpr int kFactRole = Qt::UserRole;
 
 QString FromStd(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A name of the catalog reads left to right whatever the window's direction.
-QString LeftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+std::vector<TPersonIndexFact> ReadFacts(const std::vector<TAttendanceTable>& tables,
+                                        const TScriptTemplates& templates,
+                                        TConnection& connection) {
+    std::vector<TPersonIndexFact> facts;
+    for (const TAttendanceTable& table : tables)
+        facts.push_back(ReadPersonIndex(table, templates, connection));
+    return facts;
+}
 
 }  // namespace
 
@@ -26,7 +32,8 @@ TProductIndexPanel::TProductIndexPanel(const TScriptTemplates& templates, TConne
                                        QWidget* parent)
     : QGroupBox(FromUtf8(texts::kIndexPanel), parent),
       FTemplates(templates),
-      FConnection(connection) {
+      FConnection(connection),
+      FWorker(connection) {
     setObjectName(QStringLiteral("GroupBoxIndexes"));
     CreateControls();
 }
@@ -49,28 +56,41 @@ void TProductIndexPanel::CreateControls() {
               "BitBtnCreateIndex");
     BitBtnDropIndex = Named(CommandButton(texts::kButtonDropIndex, QStyle::SP_TrashIcon, {}, this),
                             "BitBtnDropIndex");
-    for (QPushButton* button : {BitBtnCreateIndex, BitBtnDropIndex}) {
+    BitBtnCancelIndex =
+        Named(CommandButton(texts::kButtonCancelIndex, QStyle::SP_MediaStop, {}, this),
+              "BitBtnCancelIndex");
+    for (QPushButton* button : {BitBtnCreateIndex, BitBtnDropIndex, BitBtnCancelIndex}) {
         button->setMinimumSize(120, 30);
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
+    ProgressIndex = Named(new QProgressBar(this), "ProgressIndex");
+    ProgressIndex->setRange(0, 0);  // busy: the server tells nothing of how far it is
+    ProgressIndex->setTextVisible(false);
+    ProgressIndex->setFixedWidth(120);
+    buttons->addWidget(ProgressIndex);
     buttons->addStretch();
     cbIndexInScript =
         Named(new QCheckBox(FromUtf8(texts::kIndexInScript), this), "cbIndexInScript");
     buttons->addWidget(cbIndexInScript);
     layout->addLayout(buttons);
+    SetBusy(false);
+    const auto report = &TProductIndexPanel::Reported;
     connect(BitBtnCreateIndex, &QPushButton::clicked, this,
-            &TProductIndexPanel::BitBtnCreateIndexClick);
+            Guarded(this, &TProductIndexPanel::BitBtnCreateIndexClick, report));
     connect(BitBtnDropIndex, &QPushButton::clicked, this,
-            &TProductIndexPanel::BitBtnDropIndexClick);
+            Guarded(this, &TProductIndexPanel::BitBtnDropIndexClick, report));
+    connect(BitBtnCancelIndex, &QPushButton::clicked, this, &TProductIndexPanel::CancelChange);
 }
 
 void TProductIndexPanel::Refresh(std::vector<TAttendanceTable> tables) {
     FTables = std::move(tables);
+    ShowFacts(ReadFacts(FTables, FTemplates, FConnection));
+}
+
+void TProductIndexPanel::ShowFacts(std::vector<TPersonIndexFact> facts) {
     tvIndexes->clear();
-    FFacts.clear();
-    for (const TAttendanceTable& table : FTables)
-        FFacts.push_back(ReadPersonIndex(table, FTemplates, FConnection));
+    FFacts = std::move(facts);
     for (const TPersonIndexFact& fact : FFacts) AddTable(fact);
     if (FFacts.empty()) {
         auto* line = new QTreeWidgetItem(tvIndexes, {FromUtf8(texts::kNoAttendanceTables)});
@@ -109,7 +129,7 @@ const TPersonIndexFact* TProductIndexPanel::SelectedFact() const {
 
 void TProductIndexPanel::EnableButtons() {
     const TPersonIndexFact* fact = SelectedFact();
-    const bool readable = fact && fact->found && !fact->unreadable;
+    const bool readable = !FBusy && fact && fact->found && !fact->unreadable;
     BitBtnCreateIndex->setEnabled(readable && !IsServed(*fact));
     BitBtnDropIndex->setEnabled(readable && HasOwnIndex(*fact, FTemplates));
 }
@@ -118,30 +138,78 @@ void TProductIndexPanel::BitBtnCreateIndexClick() {
     const TPersonIndexFact* fact = SelectedFact();
     if (!fact) return;
     Change(FromUtf8(texts::kConfirmIndexCreation)
-               .arg(FromStd(PersonIndexName(FTemplates)), FromStd(fact->table.personColumn),
-                    FromStd(FullName(fact->table)), QString::number(fact->rows)),
-           &CreatePersonIndex);
+               .arg(LeftToRight(FromStd(PersonIndexName(FTemplates))),
+                    LeftToRight(FromStd(fact->table.personColumn)),
+                    LeftToRight(FromStd(FullName(fact->table))), QString::number(fact->rows)),
+           TIndexChange::kCreate);
 }
 
 void TProductIndexPanel::BitBtnDropIndexClick() {
     const TPersonIndexFact* fact = SelectedFact();
     if (!fact) return;
     Change(FromUtf8(texts::kConfirmIndexRemoval)
-               .arg(FromStd(PersonIndexName(FTemplates)), FromStd(FullName(fact->table))),
-           &DropPersonIndex);
+               .arg(LeftToRight(FromStd(PersonIndexName(FTemplates))),
+                    LeftToRight(FromStd(FullName(fact->table)))),
+           TIndexChange::kDrop);
 }
 
-void TProductIndexPanel::Change(const QString& question,
-                                TStatus (*change)(const TAttendanceTable&, const TScriptTemplates&,
-                                                  TConnection&)) {
-    const TAttendanceTable table = SelectedFact()->table;
+// The change's batch first, which may be cancelled; then, once it has ended, the read of what the
+// catalog shows, which is not.
+void TProductIndexPanel::Change(const QString& question, TIndexChange change) {
+    const auto at = static_cast<std::size_t>(SelectedFact() - FFacts.data());
     if (RtlMessageDlg(QString(), question, mbOK | mbCancel, TMsgDlgType::mtWarning) == mrCancel)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TStatus status = change(table, FTemplates, FConnection);
-    QApplication::restoreOverrideCursor();
-    Refresh(FTables);
+    FCancelled = false;
+    SetBusy(true, change == TIndexChange::kCreate ? texts::kIndexCreating : texts::kIndexDropping);
+    FWorker.Start(
+        [this, change, table = FTables.at(at), at] {
+            const TExecResult batch = ChangePersonIndex(change, table, FTemplates, FConnection);
+            return [this, change, batch, at] { ReadOutcome(change, batch, at); };
+        },
+        [this](const TStatus& failure) { EndChange(failure); });
+}
+
+void TProductIndexPanel::ReadOutcome(TIndexChange change, const TExecResult& batch,
+                                     std::size_t at) {
+    BitBtnCancelIndex->setEnabled(false);
+    FWorker.Start(
+        [this, change, batch, at, tables = FTables] {
+            std::vector<TPersonIndexFact> facts = ReadFacts(tables, FTemplates, FConnection);
+            return [this, change, batch, at, facts = std::move(facts)]() mutable {
+                const TStatus outcome =
+                    IndexChangeOutcome(change, batch, FCancelled, facts.at(at), FTemplates);
+                ShowFacts(std::move(facts));
+                EndChange(outcome);
+            };
+        },
+        [this](const TStatus& failure) { EndChange(failure); });
+}
+
+void TProductIndexPanel::CancelChange() {
+    if (!FBusy || !BitBtnCancelIndex->isEnabled()) return;
+    FCancelled = true;
+    BitBtnCancelIndex->setEnabled(false);
+    emit Reported({true, texts::kIndexCancelling});
+    FWorker.Cancel();
+}
+
+// While busy, the cancel and the progress stand where the buttons of a change were.
+void TProductIndexPanel::SetBusy(bool busy, const char* text) {
+    FBusy = busy;
+    BitBtnCreateIndex->setVisible(!busy);
+    BitBtnDropIndex->setVisible(!busy);
+    ProgressIndex->setVisible(busy);
+    BitBtnCancelIndex->setVisible(busy);
+    BitBtnCancelIndex->setEnabled(busy);
+    EnableButtons();
+    if (text) emit Reported({true, text});
+    emit BusyChanged(busy);
+}
+
+void TProductIndexPanel::EndChange(const TStatus& status) {
+    SetBusy(false);
     emit Reported(status);
+    emit Changed(status);
 }
 
 }  // namespace iot::app

@@ -105,7 +105,7 @@ int DismissResult(TMsgDlgButtons buttons) {
 class TMessageDialog : public QDialog {
 public:
     TMessageDialog(const QString& caption, const QString& message, TMsgDlgButtons buttons,
-                   TMsgDlgType kind, QWidget* parent)
+                   TMsgDlgType kind, TMsgDlgBtn defaultButton, QWidget* parent)
         : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
           FDismissResult(DismissResult(buttons)) {
@@ -114,7 +114,7 @@ public:
         setWindowTitle(caption);
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(MessageRow(message, kind));
-        layout->addLayout(ButtonRow(buttons));
+        layout->addLayout(ButtonRow(buttons, defaultButton));
         setFixedSize(sizeHint());
     }
 
@@ -138,7 +138,7 @@ private:
         return row;
     }
 
-    QHBoxLayout* ButtonRow(TMsgDlgButtons buttons) {
+    QHBoxLayout* ButtonRow(TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) {
         std::vector<TButtonKind> shown;
         std::copy_if(std::begin(kStandardOrder), std::end(kStandardOrder),
                      std::back_inserter(shown),
@@ -153,7 +153,7 @@ private:
             // Help has nothing to show: the program has no help file.
             if (result != mrNone)
                 connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-            if (i == 0) {
+            if (defaultButton ? shown[i].bit == defaultButton : i == 0) {
                 button->setDefault(true);
                 button->setFocus();
             }
@@ -169,8 +169,9 @@ private:
 }  // namespace
 
 int RtlMessageDlg(const QString& caption, const QString& message, TMsgDlgButtons buttons,
-                  TMsgDlgType kind) {
-    TMessageDialog dialog(caption, message, buttons, kind, QApplication::activeWindow());
+                  TMsgDlgType kind, TMsgDlgBtn defaultButton) {
+    TMessageDialog dialog(caption, message, buttons, kind, defaultButton,
+                          QApplication::activeWindow());
     return dialog.exec();
 }
 

@@ -40,9 +40,10 @@ enum TModalResult : int {
 
 // The program's message dialog: right to left, Persian button captions, modal and on top.
 // The buttons stand in the standard order (Yes, No, OK, Cancel, Abort, Retry, Ignore, All,
-// No to all, Yes to all, Help), the first on the right; Enter picks the first. Escape and
-// closing the dialog answer Cancel, or where there is no Cancel, No, or else OK.
+// No to all, Yes to all, Help), the first on the right; Enter picks `defaultButton`, or without
+// one the first. Escape and closing the dialog answer Cancel, or where there is no Cancel, No, or
+// else OK.
 int RtlMessageDlg(const QString& caption, const QString& message, TMsgDlgButtons buttons,
-                  TMsgDlgType kind);
+                  TMsgDlgType kind, TMsgDlgBtn defaultButton = TMsgDlgBtn{});
 
 }  // namespace iot::app

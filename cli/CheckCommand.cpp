@@ -1,5 +1,6 @@
 #include "cli/ChoiceOptions.h"
 #include "cli/Choices.h"
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
@@ -20,8 +21,6 @@ constexpr TOptionSpec kOptions[] = {
     {"json", nullptr, "print the outcome as JSON"},
 };
 
-constexpr const char* kKindWords[] = {"database", "table", "column", "function"};
-
 int Report(const TInvocation& invocation, const TLinkChoice& choice, const TNeedsAnswer& found) {
     if (invocation.options.Has("json")) {
         TJsonWriter json(invocation.out);
@@ -33,7 +32,7 @@ int Report(const TInvocation& invocation, const TLinkChoice& choice, const TNeed
         json.BeginArray();
         for (const TNeed& need : found.missing) {
             json.BeginObject();
-            json.Member("kind", kKindWords[static_cast<int>(need.kind)]);
+            json.Member("kind", texts::kNeedKinds[static_cast<int>(need.kind)]);
             json.Member("name", FullName(need));
             json.EndObject();
         }
@@ -44,7 +43,7 @@ int Report(const TInvocation& invocation, const TLinkChoice& choice, const TNeed
     } else {
         invocation.out << ChoiceLine(choice) << ": the server lacks\n";
         for (const TNeed& need : found.missing)
-            invocation.out << "  " << kKindWords[static_cast<int>(need.kind)] << ' '
+            invocation.out << "  " << texts::kNeedKinds[static_cast<int>(need.kind)] << ' '
                            << FullName(need) << '\n';
     }
     return found.missing.empty() ? kExitOk : kExitProblem;
@@ -60,7 +59,8 @@ int RunCheck(const TInvocation& invocation) {
     const TNeedsAnswer found = FindMissingNeeds(link.script, choice->database, session->Templates(),
                                                 session->Connection());
     if (found.failure) {
-        invocation.err << "error: the check could not be run: " << *found.failure << '\n';
+        invocation.err << "error: the check could not be run: " << InEnglish(*found.failure)
+                       << '\n';
         return session->Connection().Connected() ? kExitProblem : kExitUnreachable;
     }
     return Report(invocation, *choice, found);
@@ -78,6 +78,7 @@ const TSubCommand kCheckCommand{
     "options change it.\n",
     kOptions,
     RunCheck,
+    true,
 };
 
 }  // namespace iot::cli

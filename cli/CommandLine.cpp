@@ -3,8 +3,10 @@
 #include "cli/Console.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
+#include "cli/Sites.h"
 #include "cli/SubCommands.h"
 #include "data/ExecutableDir.h"
+#include "data/TextUtil.h"
 
 #include <algorithm>
 #include <iostream>
@@ -15,6 +17,10 @@ namespace {
 
 bool AsksForHelp(const std::string& argument) {
     return argument == "--help" || argument == "-h" || argument == "help";
+}
+
+bool AsksForVersion(const std::string& argument) {
+    return argument == "--version" || argument == "-V";
 }
 
 std::string ProgramHelp() {
@@ -29,7 +35,12 @@ std::string ProgramHelp() {
 
 std::vector<TOptionSpec> SpecsOf(const TSubCommand& command) {
     std::vector<TOptionSpec> specs(command.options.begin(), command.options.end());
-    specs.push_back(kSettingsOption);
+    if (command.manySites) {
+        specs.push_back(kManySettingsOption);
+        specs.push_back(kSitesOption);
+    } else {
+        specs.push_back(kSettingsOption);
+    }
     specs.push_back(kHelpOption);
     return specs;
 }
@@ -51,8 +62,20 @@ const TSubCommand* Find(const std::string& name) {
 int RunCommandLine(const std::vector<std::string>& arguments,
                    const std::filesystem::path& programDirectory, std::ostream& out,
                    std::ostream& err) {
+    // Bytes that are no UTF-8 would reach the server and the output as U+FFFD: a name other
+    // than the one typed.
+    const auto notUtf8 = std::find_if_not(arguments.begin(), arguments.end(), IsValidUtf8);
+    if (notUtf8 != arguments.end()) {
+        err << texts::kArgumentNotUtf8 << ' ' << (notUtf8 - arguments.begin() + 1) << '\n';
+        return kExitUnreachable;
+    }
     if (arguments.empty() || AsksForHelp(arguments.front())) {
         out << ProgramHelp();
+        return kExitOk;
+    }
+    if (AsksForVersion(arguments.front())) {
+        // The version the build gives the exe's version information too.
+        out << texts::kProgram << ' ' << IOT_VERSION << '\n';
         return kExitOk;
     }
     const TSubCommand* command = Find(arguments.front());
@@ -64,6 +87,8 @@ int RunCommandLine(const std::vector<std::string>& arguments,
     const std::vector<TOptionSpec> specs = SpecsOf(*command);
     std::string error;
     TOptions options = TOptions::Parse(std::span(arguments).subspan(1), specs, error);
+    if (error.empty() && !command->manySites && options.Values(kSettingsOption.name).size() > 1)
+        error = texts::kOneSettingsFile;
     if (!error.empty()) {
         err << "error: " << error << "; see " << texts::kProgram << ' ' << command->name
             << " --help\n";
@@ -73,17 +98,20 @@ int RunCommandLine(const std::vector<std::string>& arguments,
         out << CommandHelp(*command);
         return kExitOk;
     }
-    return command->run({std::move(options), programDirectory, out, err});
+    return RunOnEverySite(*command, {std::move(options), programDirectory, out, err});
 }
 
 int RunFromConsole(int argc, char* argv[]) {
     AttachToParentConsole();
+    KeepRunningWhenOutputCloses();
     std::vector<std::string> arguments = ArgumentsInUtf8(argc, argv);
     if (!arguments.empty()) arguments.erase(arguments.begin());
     const int code = RunCommandLine(arguments, ExecutableDirectory(), std::cout, std::cerr);
     std::cout.flush();
     std::cerr.flush();
-    return code;
+    // What a script reads is not whole: all was not well.
+    const bool written = std::cout.good() && std::cerr.good();
+    return code == kExitOk && !written ? kExitProblem : code;
 }
 
 }  // namespace iot::cli

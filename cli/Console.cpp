@@ -8,6 +8,8 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#else
+#include <csignal>
 #endif
 
 namespace iot::cli {
@@ -38,6 +40,8 @@ void AttachToParentConsole() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
+void KeepRunningWhenOutputCloses() {}
+
 std::vector<std::string> ArgumentsInUtf8(int, char*[]) {
     std::vector<std::string> arguments;
     int count = 0;
@@ -52,6 +56,8 @@ std::vector<std::string> ArgumentsInUtf8(int, char*[]) {
 #else
 
 void AttachToParentConsole() {}
+
+void KeepRunningWhenOutputCloses() { std::signal(SIGPIPE, SIG_IGN); }
 
 std::vector<std::string> ArgumentsInUtf8(int argc, char* argv[]) {
     return std::vector<std::string>(argv, argv + argc);

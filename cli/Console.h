@@ -10,6 +10,11 @@ namespace iot::cli {
 // Nothing to do elsewhere.
 void AttachToParentConsole();
 
+// A pipe or socket that its reader closed makes a write fail, where it would otherwise end the
+// program at once: a command then notices it and ends its current step whole. Windows has no
+// such signal: there the write fails anyway.
+void KeepRunningWhenOutputCloses();
+
 // The program's arguments, its name first, in UTF-8 whatever the system's code page.
 std::vector<std::string> ArgumentsInUtf8(int argc, char* argv[]);
 

@@ -1,6 +1,7 @@
 #include "cli/HealthOutput.h"
 
 #include "cli/Choices.h"
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/Json.h"
 #include "cli/LinkOutput.h"
@@ -48,7 +49,7 @@ const char* ReasonWord(TUnmatchedReason reason) {
 
 std::string Failure(const TReadFailure& failure) {
     return failure.timedOut ? texts::kTimedOut
-                            : std::string(texts::kReadFailed) + " " + failure.message;
+                            : std::string(texts::kReadFailed) + " " + InEnglish(failure.message);
 }
 
 std::string Punches(std::int64_t count) {
@@ -98,9 +99,26 @@ void PrintUnmatched(const THealthRead<TUnmatchedCards>& read, std::ostream& out)
     }
 }
 
-void PrintLink(const TLinkHealth& health, std::ostream& out) {
+// A failed read of the days always says so: it makes the result "not working". The days
+// themselves only when asked for.
+void PrintDays(const THealthRead<std::vector<THealthDay>>& read, bool eachDay, std::ostream& out) {
+    if (read.answer && !eachDay) return;
+    out << "  " << texts::kEachDay;
+    if (!read.answer) {
+        out << ' ' << Failure(read.failure) << '\n';
+        return;
+    }
+    out << '\n';
+    for (const THealthDay& day : *read.answer) {
+        out << "    " << day.date << ": " << Punches(day.punches) << ", " << day.unmatched << ' '
+            << texts::kUnmatchedOfThem << ", " << day.written << ' ' << texts::kWritten << '\n';
+    }
+}
+
+void PrintLink(const TLinkHealth& health, bool eachDay, std::ostream& out) {
     out << LinkName(health.link) << ": " << StateWord(health.state);
     if (!health.link.created.empty()) out << ", " << texts::kCreated << ' ' << health.link.created;
+    if (health.state != TLinkState::kGone) out << ", " << TextNote(health.link);
     out << '\n';
     if (health.state == TLinkState::kGone) {
         out << "  " << texts::kGoneNote << '\n';
@@ -113,6 +131,14 @@ void PrintLink(const TLinkHealth& health, std::ostream& out) {
     PrintDevice(health.device, out);
     PrintWritten(health.written, out);
     PrintUnmatched(health.unmatched, out);
+    PrintDays(health.days, eachDay, out);
+}
+
+void FailureJson(TJsonWriter& json, const TReadFailure& failure) {
+    json.BeginObject();
+    json.Member("error", InEnglish(failure.message));
+    json.Member("timed_out", failure.timedOut);
+    json.EndObject();
 }
 
 template <class T, class Write>
@@ -121,16 +147,35 @@ void ReadJson(TJsonWriter& json, const char* name, const THealthRead<T>& read, b
     json.Key(name);
     if (!done) {
         json.Null();
+    } else if (!read.answer) {
+        FailureJson(json, read.failure);
+    } else {
+        json.BeginObject();
+        write(*read.answer);
+        json.EndObject();
+    }
+}
+
+void DaysJson(TJsonWriter& json, const THealthRead<std::vector<THealthDay>>& read, bool done) {
+    json.Key("days");
+    if (!done) {
+        json.Null();
         return;
     }
-    json.BeginObject();
-    if (read.answer) {
-        write(*read.answer);
-    } else {
-        json.Member("error", read.failure.message);
-        json.Member("timed_out", read.failure.timedOut);
+    if (!read.answer) {
+        FailureJson(json, read.failure);
+        return;
     }
-    json.EndObject();
+    json.BeginArray();
+    for (const THealthDay& day : *read.answer) {
+        json.BeginObject();
+        json.Member("date", day.date);
+        json.Member("punches", day.punches);
+        json.Member("unmatched", day.unmatched);
+        json.Member("written", day.written);
+        json.EndObject();
+    }
+    json.EndArray();
 }
 
 void OptionalText(TJsonWriter& json, const char* name, const std::string& text) {
@@ -170,17 +215,21 @@ void LinkJson(TJsonWriter& json, const TLinkHealth& health) {
                  }
                  json.EndArray();
              });
+    DaysJson(json, health.days, read);
     json.EndObject();
 }
 
 }  // namespace
 
-void PrintHealth(const THealthReport& report, std::ostream& out) {
-    for (const TLinkHealth& health : report.links) PrintLink(health, out);
-    for (const TUnreadableDatabase& database : report.unreadable)
-        out << database.database << ": " << texts::kUnreadable << ' ' << database.message << '\n';
+void PrintHealth(const THealthReport& report, bool eachDay, std::ostream& out) {
+    for (const TLinkHealth& health : report.links) PrintLink(health, eachDay, out);
+    for (const TUnreadableDatabase& database : report.unreadable) {
+        out << DatabaseUnreadableLine(database.database, database.message, database.absent,
+                                      database.timedOut)
+            << '\n';
+    }
     if (report.missingTarget) out << MissingTargetLine(*report.missingTarget) << '\n';
-    if (report.links.empty() && !report.missingTarget) {
+    if (NoLinkInstalled(report)) {
         out << texts::kNoLinkAnywhere << '\n';
     } else {
         out << (AllLinksWorking(report) ? texts::kAllWorking : texts::kNotAllWorking) << '\n';
@@ -197,11 +246,18 @@ void PrintHealthJson(const THealthReport& report, std::ostream& out) {
     json.Key("unreadable_databases");
     json.BeginArray();
     for (const TUnreadableDatabase& database : report.unreadable) {
+        if (database.absent) continue;
         json.BeginObject();
         json.Member("database", database.database);
-        json.Member("error", database.message);
+        json.Member("error", InEnglish(database.message));
+        json.Member("timed_out", database.timedOut);
         json.EndObject();
     }
+    json.EndArray();
+    json.Key("absent_databases");
+    json.BeginArray();
+    for (const TUnreadableDatabase& database : report.unreadable)
+        if (database.absent) json.String(database.database);
     json.EndArray();
     json.Key("missing_product");
     if (report.missingTarget) {

@@ -1,5 +1,7 @@
 #include "cli/Json.h"
 
+#include "data/TextUtil.h"
+
 #include <cstdio>
 
 namespace iot::cli {
@@ -17,8 +19,11 @@ void TJsonWriter::String(std::string_view text) {
 }
 
 void TJsonWriter::Quoted(std::string_view text) {
+    // JSON is UTF-8: a byte that is none stands as U+FFFD rather than breaking the document.
+    const std::string valid =
+        IsValidUtf8(text) ? std::string(text) : Utf16ToUtf8(Utf8ToUtf16(text));
     FOut << '"';
-    for (const char c : text) {
+    for (const char c : valid) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             FOut << '\\' << c;
@@ -46,6 +51,15 @@ void TJsonWriter::Bool(bool value) {
 void TJsonWriter::Null() {
     Separate();
     FOut << "null";
+}
+
+void TJsonWriter::Raw(std::string_view json) {
+    Separate();
+    const std::string indent(2 * FHasElements.size(), ' ');
+    for (const char c : json) {
+        FOut << c;
+        if (c == '\n') FOut << indent;
+    }
 }
 
 void TJsonWriter::Open(char bracket) {

@@ -8,7 +8,8 @@
 
 namespace iot::cli {
 
-// Writes one JSON document, indented, as its parts are given; texts are UTF-8.
+// Writes one JSON document, indented, as its parts are given; texts are UTF-8, and what is not
+// valid UTF-8 in them is written as U+FFFD, so that the document always is.
 class TJsonWriter {
 public:
     explicit TJsonWriter(std::ostream& out) : FOut(out) {}
@@ -27,6 +28,8 @@ public:
     void Number(std::int64_t value);
     void Bool(bool value);
     void Null();
+    // A value that is a JSON document already, as another writer wrote it; laid out at this depth.
+    void Raw(std::string_view json);
 
     // A member at once: the key and its value.
     template <class T>

@@ -1,3 +1,4 @@
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
@@ -17,14 +18,15 @@ constexpr TOptionSpec kOptions[] = {{"json", nullptr, "print the list as JSON"}}
 void PrintLinks(const std::vector<TDatabaseLinks>& listing, std::ostream& out) {
     for (const TDatabaseLinks& database : listing) {
         if (database.unreadable) {
-            out << database.database << ": " << texts::kUnreadable << ' ' << *database.unreadable
+            out << DatabaseUnreadableLine(database.database, *database.unreadable, database.absent,
+                                          database.timedOut)
                 << '\n';
         } else if (database.links.empty()) {
             out << database.database << ": " << texts::kNoLinks << '\n';
         }
         for (const TInstalledLink& link : database.links) {
             out << LinkName(link) << ": " << (link.enabled ? texts::kEnabled : texts::kDisabled)
-                << ", " << texts::kCreated << ' ' << link.created << '\n';
+                << ", " << texts::kCreated << ' ' << link.created << ", " << TextNote(link) << '\n';
         }
     }
 }
@@ -37,8 +39,9 @@ void PrintLinksJson(const std::vector<TDatabaseLinks>& listing, std::ostream& ou
     for (const TDatabaseLinks& database : listing) {
         json.BeginObject();
         json.Member("database", database.database);
+        json.Member("exists", !database.absent);
         json.Key("error");
-        database.unreadable ? json.String(*database.unreadable) : json.Null();
+        Failed(database) ? json.String(InEnglish(*database.unreadable)) : json.Null();
         json.Key("links");
         json.BeginArray();
         for (const TInstalledLink& link : database.links) {
@@ -54,6 +57,27 @@ void PrintLinksJson(const std::vector<TDatabaseLinks>& listing, std::ostream& ou
     json.EndObject();
 }
 
+// 0 when some link is there, each enabled, one writes to the saved product and every catalog
+// of a database that is there was read; otherwise 1, with what is missing on `err`.
+int ExitCodeOf(const std::vector<TDatabaseLinks>& listing, std::optional<int> saved,
+               std::ostream& err) {
+    bool disabled = false;
+    bool written = false;
+    bool any = false;
+    bool failed = false;
+    for (const TDatabaseLinks& database : listing) {
+        failed = failed || Failed(database);
+        for (const TInstalledLink& link : database.links) {
+            any = true;
+            disabled = disabled || !link.enabled;
+            written = written || (saved && link.target == saved);
+        }
+    }
+    if (saved && !written) err << MissingTargetLine(*saved) << '\n';
+    if (!any && !failed) err << texts::kNoLinkInstalled << '\n';
+    return disabled || failed || !any || (saved && !written) ? kExitProblem : kExitOk;
+}
+
 int RunLinks(const TInvocation& invocation) {
     const std::unique_ptr<TSession> session = TSession::Open(invocation);
     if (!session) return kExitUnreachable;
@@ -61,7 +85,7 @@ int RunLinks(const TInvocation& invocation) {
         ListInstalledLinks(DeviceDatabases(), session->Templates(), session->Connection());
     if (!session->Connection().Connected() &&
         std::all_of(listing.begin(), listing.end(), [](const auto& d) { return d.unreadable; })) {
-        invocation.err << "error: " << *listing.front().unreadable << '\n';
+        invocation.err << "error: " << InEnglish(*listing.front().unreadable) << '\n';
         return kExitUnreachable;
     }
     if (invocation.options.Has("json")) {
@@ -69,17 +93,7 @@ int RunLinks(const TInvocation& invocation) {
     } else {
         PrintLinks(listing, invocation.out);
     }
-    bool disabled = false;
-    bool written = false;
-    const std::optional<int> saved = session->SavedTarget();
-    for (const TDatabaseLinks& database : listing) {
-        for (const TInstalledLink& link : database.links) {
-            disabled = disabled || !link.enabled;
-            written = written || (saved && link.target == saved);
-        }
-    }
-    if (saved && !written) invocation.err << MissingTargetLine(*saved) << '\n';
-    return disabled || (saved && !written) ? kExitProblem : kExitOk;
+    return ExitCodeOf(listing, session->SavedTarget(), invocation.err);
 }
 
 }  // namespace
@@ -88,9 +102,12 @@ const TSubCommand kLinksCommand{
     "links",
     "the link triggers installed in each device database",
     "Lists the link triggers installed in each device database of the window's list: the table,\n"
-    "the product each writes to, enabled or not, created when. Reads the catalogs only.\n",
+    "the product each writes to, enabled or not, created when, whether its text is this\n"
+    "version's (current), an earlier version's (older) or neither (unknown), and the interval of\n"
+    "its gate. Reads the catalogs only.\n",
     kOptions,
     RunLinks,
+    true,
 };
 
 }  // namespace iot::cli

@@ -31,13 +31,13 @@ TOptions TOptions::Parse(std::span<const std::string> arguments, std::span<const
         } else if (!spec->value && equals != std::string::npos) {
             error = "the option \"--" + name + "\" takes no value";
         } else if (spec->value && equals != std::string::npos) {
-            options.FValues[name] = argument.substr(equals + 1);
+            options.FValues[name].push_back(argument.substr(equals + 1));
         } else if (spec->value && i + 1 < arguments.size()) {
-            options.FValues[name] = arguments[++i];
+            options.FValues[name].push_back(arguments[++i]);
         } else if (spec->value) {
             error = "the option \"--" + name + "\" needs a value (" + spec->value + ")";
         } else {
-            options.FValues[name];
+            options.FValues[name] = {std::string()};
         }
     }
     return options;
@@ -46,7 +46,24 @@ TOptions TOptions::Parse(std::span<const std::string> arguments, std::span<const
 std::optional<std::string> TOptions::Value(std::string_view name) const {
     const auto found = FValues.find(std::string(name));
     if (found == FValues.end()) return std::nullopt;
-    return found->second;
+    return found->second.back();
+}
+
+std::vector<std::string> TOptions::Values(std::string_view name) const {
+    const auto found = FValues.find(std::string(name));
+    return found == FValues.end() ? std::vector<std::string>() : found->second;
+}
+
+TOptions TOptions::With(std::string_view name, std::string value) const {
+    TOptions options = *this;
+    options.FValues[std::string(name)] = {std::move(value)};
+    return options;
+}
+
+TOptions TOptions::Without(std::string_view name) const {
+    TOptions options = *this;
+    options.FValues.erase(std::string(name));
+    return options;
 }
 
 std::string OptionsHelp(std::span<const TOptionSpec> specs) {

@@ -30,10 +30,17 @@ public:
                           std::span<const TOptionSpec> specs, std::string& error);
 
     bool Has(std::string_view name) const { return FValues.contains(std::string(name)); }
+    // The value given last.
     std::optional<std::string> Value(std::string_view name) const;
+    // Every value given, in their order: an option that may be given more than once.
+    std::vector<std::string> Values(std::string_view name) const;
+
+    // The same options with `name` given once, as `value`, or not at all.
+    TOptions With(std::string_view name, std::string value) const;
+    TOptions Without(std::string_view name) const;
 
 private:
-    std::map<std::string, std::string> FValues;  // a flag has an empty value
+    std::map<std::string, std::vector<std::string>> FValues;  // a flag has one empty value
 };
 
 // The option lines of a help text, one per spec.

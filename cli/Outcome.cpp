@@ -1,28 +1,14 @@
 #include "cli/Outcome.h"
 
+#include "cli/ConsoleEnglish.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
-#include "data/TextUtil.h"
 
 namespace iot::cli {
 
-std::vector<std::string> DetailsOf(const TStatus& status) {
-    std::vector<std::string> details;
-    std::size_t start = status.text.find('\n');
-    while (start != std::string::npos) {
-        const std::size_t end = status.text.find('\n', start + 1);
-        std::string line =
-            status.text.substr(start + 1, end == std::string::npos ? end : end - start - 1);
-        if (line.ends_with('\r')) line.pop_back();
-        if (!IsBlank(line)) details.push_back(std::move(line));
-        start = end;
-    }
-    return details;
-}
-
 int ReportStatus(const TInvocation& invocation, const std::string& command, const TStatus& status,
                  const TConnection& connection) {
-    const std::vector<std::string> details = DetailsOf(status);
+    const std::vector<std::string> details = ConsoleLines(status);
     if (invocation.options.Has("json")) {
         TJsonWriter json(invocation.out);
         json.BeginObject();

@@ -9,13 +9,10 @@
 
 namespace iot::cli {
 
-// The lines under the first of a window's status text: the server's messages, what is missing,
-// a note; the first line is the window's heading.
-std::vector<std::string> DetailsOf(const TStatus& status);
-
 // Prints how a command that changed the server went: "COMMAND: done" on the output or
-// "error: COMMAND failed" on the error stream, each with the status's details, or as JSON with
-// --json. Gives the exit code: 2 when the connection was lost on the way.
+// "error: COMMAND failed" on the error stream, each with the status's lines in English
+// (ConsoleLines), or as JSON with --json. Gives the exit code: 2 when the connection was lost on
+// the way.
 int ReportStatus(const TInvocation& invocation, const std::string& command, const TStatus& status,
                  const TConnection& connection);
 

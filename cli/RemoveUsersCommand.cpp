@@ -20,10 +20,8 @@ constexpr TOptionSpec kOptions[] = {
 int RunRemoveUsers(const TInvocation& invocation) {
     const std::optional<std::string> database = DatabaseOf(invocation);
     if (!database) return kExitProblem;
-    if (!SendsToServer(invocation)) {
-        PrintWouldSend(invocation, UserRemovalBatches(*database, TScriptTemplates()));
-        return kExitOk;
-    }
+    if (!SendsToServer(invocation))
+        return PrintWouldSend(invocation, UserRemovalBatches(*database, TScriptTemplates()));
     const std::unique_ptr<TSession> session = TSession::Open(invocation);
     if (!session) return kExitUnreachable;
     TBatchRunner runner(session->Connection());

@@ -1,6 +1,8 @@
 #include "cli/Sending.h"
 
+#include "cli/ExitCodes.h"
 #include "cli/Json.h"
+#include "cli/Session.h"
 
 #include <string>
 
@@ -10,8 +12,9 @@ bool SendsToServer(const TInvocation& invocation) {
     return invocation.options.Has(kYesOption.name) && !invocation.options.Has(kDryRunOption.name);
 }
 
-void PrintWouldSend(const TInvocation& invocation, const std::vector<std::string>& batches,
-                    const std::string& note) {
+int PrintWouldSend(const TInvocation& invocation, const std::vector<std::string>& batches,
+                   const std::string& note) {
+    if (!SettingsSayHowToConnect(invocation, SettingsOf(invocation))) return kExitUnreachable;
     if (invocation.options.Has("json")) {
         TJsonWriter json(invocation.out);
         json.BeginObject();
@@ -22,7 +25,7 @@ void PrintWouldSend(const TInvocation& invocation, const std::vector<std::string
         for (const std::string& batch : batches) json.String(batch);
         json.EndArray();
         json.EndObject();
-        return;
+        return kExitOk;
     }
     std::ostream& out = invocation.out;
     if (!note.empty()) out << "dry run: " << note << '\n';
@@ -35,6 +38,7 @@ void PrintWouldSend(const TInvocation& invocation, const std::vector<std::string
         if (!batch.ends_with('\n')) out << '\n';
         out << "GO\n";
     }
+    return kExitOk;
 }
 
 }  // namespace iot::cli

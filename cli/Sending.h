@@ -17,8 +17,9 @@ inline constexpr TOptionSpec kDryRunOption{
 bool SendsToServer(const TInvocation& invocation);
 
 // What a dry run prints: `note` where there is one, that nothing was sent, then each batch as the
-// server would get it, each followed by a "GO" line; with --json one object of the same.
-void PrintWouldSend(const TInvocation& invocation, const std::vector<std::string>& batches,
-                    const std::string& note = {});
+// server would get it, each followed by a "GO" line; with --json one object of the same. Gives
+// the exit code: 2, with nothing printed but why, when the settings file would stop the command.
+int PrintWouldSend(const TInvocation& invocation, const std::vector<std::string>& batches,
+                   const std::string& note = {});
 
 }  // namespace iot::cli

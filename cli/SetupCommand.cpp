@@ -17,10 +17,10 @@ constexpr TOptionSpec kOptions[] = {
     kDryRunOption,      {"json", nullptr, "print the outcome as JSON"},
 };
 
-void PrintDryRun(const TInvocation& invocation, const TLinkChoice& choice,
-                 const TSettingsFile& settings) {
+int PrintDryRun(const TInvocation& invocation, const TLinkChoice& choice,
+                const TSettingsFile& settings) {
     const TScriptTemplates templates;
-    PrintWouldSend(
+    return PrintWouldSend(
         invocation, SetupBatches(ComposeChosenLink(choice, templates), choice.database, templates),
         ChoiceLine(choice) + "; the settings file " +
             reinterpret_cast<const char*>(settings.Path().u8string().c_str()) +
@@ -32,10 +32,7 @@ int RunSetup(const TInvocation& invocation) {
     TSettingsFile settings = SettingsOf(invocation);
     const std::optional<TLinkChoice> choice = ChoiceOf(invocation, settings, TChoiceFor::Setup);
     if (!choice) return kExitProblem;
-    if (!SendsToServer(invocation)) {
-        PrintDryRun(invocation, *choice, settings);
-        return kExitOk;
-    }
+    if (!SendsToServer(invocation)) return PrintDryRun(invocation, *choice, settings);
     const std::unique_ptr<TSession> session = TSession::Open(invocation);
     if (!session) return kExitUnreachable;
     TBatchRunner runner(session->Connection());

@@ -23,6 +23,8 @@ struct TSubCommand {
     const char* description;               // the start of its own help
     std::span<const TOptionSpec> options;  // besides --settings and --help
     int (*run)(const TInvocation& invocation);
+    // It runs on each of many sites in turn: --settings may be given more than once, and --sites.
+    bool manySites = false;
 };
 
 }  // namespace iot::cli

@@ -11,10 +11,13 @@ namespace iot::cli {
     X(Links)               \
     X(Check)               \
     X(Setup)               \
+    X(Upgrade)             \
     X(Transfer)            \
     X(Script)              \
     X(RemoveUsers)         \
-    X(RemoveLink)
+    X(RemoveLink)          \
+    X(DisableLink)         \
+    X(EnableLink)
 
 #define IOT_DECLARE_SUBCOMMAND(Name) extern const TSubCommand k##Name##Command;
 IOT_SUBCOMMANDS(IOT_DECLARE_SUBCOMMAND)

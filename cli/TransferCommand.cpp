@@ -1,6 +1,7 @@
 #include "links/TransferCommand.h"
 #include "cli/ChoiceOptions.h"
 #include "cli/Choices.h"
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
@@ -53,7 +54,7 @@ std::string ProgressLine(const TTransferProgress& progress) {
 
 void PrintOutcome(const TInvocation& invocation, const TTransferOutcome& outcome) {
     const std::vector<std::string> details = outcome.end == TTransferEnd::Failed
-                                                 ? DetailsOf(TransferFailure(outcome))
+                                                 ? ConsoleLines(TransferFailure(outcome))
                                                  : std::vector<std::string>{};
     const char* end = kEndWords[static_cast<int>(outcome.end)];
     if (invocation.options.Has("json")) {
@@ -93,8 +94,7 @@ int RunTransferCommand(const TInvocation& invocation) {
         for (const std::string& batch :
              ComposeTransfer(*script, choice->database, templates, firstDate))
             batches.push_back(batch);
-        PrintWouldSend(invocation, batches, "the last batch is sent once for each step");
-        return kExitOk;
+        return PrintWouldSend(invocation, batches, "the last batch is sent once for each step");
     }
     const std::unique_ptr<TSession> session = TSession::Open(invocation);
     if (!session) return kExitUnreachable;
@@ -103,7 +103,9 @@ int RunTransferCommand(const TInvocation& invocation) {
         *script, choice->database, session->Templates(), session->Connection(),
         [&](const TTransferProgress& progress) {
             invocation.err << "transfer: " << ProgressLine(progress) << std::endl;
-            return !TStopRequest::Requested();
+            // A progress that can no longer be written has nobody to read it: as a closed
+            // console, it stops the transfer after the current step.
+            return invocation.err.good() && !TStopRequest::Requested();
         },
         firstDate);
     PrintOutcome(invocation, outcome);
@@ -117,9 +119,9 @@ const TSubCommand kTransferCommand{
     "transfer",
     "write the device log's stored punches into the product, step by step",
     "Does what the window's transfer button does: checks that the server has what the transfer\n"
-    "uses, plans it and writes it step by step, with the progress on standard error. Ctrl+C or a\n"
-    "closed console stops it after the current step; the steps written stay. Sends nothing\n"
-    "without --yes.\n",
+    "uses, plans it and writes it step by step, with the progress on standard error. Ctrl+C, a\n"
+    "closed console or a progress that cannot be written (a closed pipe) stops it after the\n"
+    "current step; the steps written stay. Sends nothing without --yes.\n",
     kOptions,
     RunTransferCommand,
 };

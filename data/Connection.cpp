@@ -20,9 +20,10 @@ void TConnection::SetConnectionString(std::string providerString) {
 std::optional<std::string> TConnection::Open() {
     FSession->Disconnect();
     if (IsBlank(FConnectionString)) return texts::kNoConnectionSettings;
-    // The driver's messages name the server and the user, never the password.
-    return FSession->Connect(OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds,
-                             kRequestTimeoutSeconds);
+    const std::optional<TConnectFailure> failure = FSession->Connect(
+        OdbcConnectionStringFrom(FConnectionString), kLoginTimeoutSeconds, kRequestTimeoutSeconds);
+    if (!failure) return std::nullopt;
+    return DescribeConnectFailure(PlaceOf(FConnectionString), *failure);
 }
 
 void TConnection::Close() { FSession->Disconnect(); }
@@ -45,8 +46,12 @@ TQueryResult TConnection::Query(std::string_view batch, int timeoutSeconds) {
             return result;
         }
     }
-    result.outcome = FSession->Execute(batch, timeoutSeconds, &result.rows);
+    result.outcome = FSession->Execute(batch, timeoutSeconds, &result);
     return result;
+}
+
+std::span<const TRow> LastResultSet(const TQueryResult& result) {
+    return std::span<const TRow>(result.rows).subspan(result.lastSetStart);
 }
 
 void TConnection::Cancel() { FSession->Cancel(); }

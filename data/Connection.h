@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,14 @@ inline std::string TextAt(const TRow& row, std::size_t column) {
 struct TQueryResult {
     TExecResult outcome;
     std::vector<TRow> rows;
+    // Where the rows of the last result set begin. A trigger of the site's own that a statement of
+    // the batch fires may answer rows of its own before the batch's answer, which comes last.
+    std::size_t lastSetStart = 0;
 };
+
+// The rows of the last result set of `result`: the answer of a batch that ends with it.
+std::span<const TRow> LastResultSet(const TQueryResult& result);
+std::span<const TRow> LastResultSet(const TQueryResult&& result) = delete;
 
 // The one SQL Server connection of the program (IODB). It is given the provider-style string that
 // BuildConnectionString makes and derives from it what the ODBC driver needs.
@@ -50,7 +58,8 @@ public:
     void SetConnectionString(std::string providerString);
     const std::string& ConnectionString() const { return FConnectionString; }
 
-    // Empty on success, else the reason, readable, never with the password in it.
+    // Empty on success, else what it tried to reach and why it failed, readable (see
+    // DescribeConnectFailure), never with the password in it.
     std::optional<std::string> Open();
     void Close();
     bool Connected() const;

@@ -86,10 +86,14 @@ void AppendFreeTdsServer(std::string& odbc, const std::string& server) {
     Append(odbc, "Server", host + (hostEnd == std::string::npos ? "" : server.substr(hostEnd)));
 }
 
+bool IsWindowsLogin(const TProperties& properties) {
+    return UpperAscii(Lookup(properties, "INTEGRATED SECURITY")) == "SSPI";
+}
+
 // Catalogue and login, the same for every driver.
 std::string WithLogin(std::string odbc, const TProperties& properties) {
     Append(odbc, "Database", Lookup(properties, "INITIAL CATALOG"));
-    if (UpperAscii(Lookup(properties, "INTEGRATED SECURITY")) == "SSPI") {
+    if (IsWindowsLogin(properties)) {
         Append(odbc, "Trusted_Connection", "Yes");
         return odbc;
     }
@@ -99,6 +103,14 @@ std::string WithLogin(std::string odbc, const TProperties& properties) {
 }
 
 }  // namespace
+
+TConnectionPlace PlaceOf(std::string_view providerString) {
+    const TProperties properties = ParseProviderString(providerString);
+    const bool windowsLogin = IsWindowsLogin(properties);
+    return {Lookup(properties, "DATA SOURCE"), windowsLogin,
+            windowsLogin ? std::string() : Lookup(properties, "USER ID"),
+            Lookup(properties, "INITIAL CATALOG")};
+}
 
 std::string FreeTdsConnectionString(std::string_view providerString) {
     const TProperties properties = ParseProviderString(providerString);

@@ -13,6 +13,7 @@ namespace {
 struct TRecord {
     std::string state;
     std::string message;
+    long native = 0;
 };
 
 std::u16string WideText(const SQLWCHAR* text, std::size_t length) {
@@ -46,12 +47,13 @@ std::optional<TRecord> ReadRecord(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLIN
     if (!SQL_SUCCEEDED(rc)) return std::nullopt;
     const auto shown = std::min<std::size_t>(length, message.size() - 1);
     return TRecord{Utf16ToUtf8(WideText(state, 5)),
-                   WithoutVendorPrefixes(Utf16ToUtf8(WideText(message.data(), shown)))};
+                   WithoutVendorPrefixes(Utf16ToUtf8(WideText(message.data(), shown))), native};
 }
 
 // What the driver manager, the driver and the server said about the calls of one batch.
 struct TDiagnostics {
     std::vector<std::string> errors;
+    std::vector<TDriverRecord> records;  // of every call, notes included
     bool linkBroken = false;
     bool timedOut = false;
 
@@ -65,6 +67,7 @@ int TDiagnostics::Collect(SQLSMALLINT kind, SQLHANDLE handle, bool callFailed) {
     const auto errorsBefore = errors.size();
     SQLSMALLINT index = 1;
     for (; const auto record = ReadRecord(kind, handle, index); ++index) {
+        records.push_back({record->state, record->native});
         if (record->state == "08S01" || record->state == "08003" || record->state == "08007")
             linkBroken = true;
         if (record->state == "HYT00" || record->state == "HYT01") timedOut = true;
@@ -110,10 +113,12 @@ std::optional<std::string> ReadValue(SQLHSTMT statement, SQLUSMALLINT column, bo
     return Utf16ToUtf8(value);
 }
 
-// Reads every row of the current result set; true when a call failed.
-bool FetchRows(SQLHSTMT statement, std::vector<TRow>& rows, TDiagnostics& diagnostics) {
+// Reads every row of the current result set, if it is one; true when a call failed.
+bool FetchRows(SQLHSTMT statement, TQueryResult& read, TDiagnostics& diagnostics) {
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)) || columns == 0) return false;
+    std::vector<TRow>& rows = read.rows;
+    read.lastSetStart = rows.size();
     for (;;) {
         const SQLRETURN rc = SQLFetch(statement);
         if (rc == SQL_NO_DATA) return false;
@@ -131,10 +136,10 @@ bool FetchRows(SQLHSTMT statement, std::vector<TRow>& rows, TDiagnostics& diagno
     }
 }
 
-// Executes one batch and drains its results, keeping their rows when `rows` is given; true when
+// Executes one batch and drains its results, keeping their rows when `read` is given; true when
 // a call failed.
 bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& diagnostics,
-                     std::vector<TRow>* rows) {
+                     TQueryResult* read) {
     std::u16string text = Utf8ToUtf16(batch);
     // A direct execution without parameters reaches the server as one plain batch.
     SQLRETURN rc = SQLExecDirectW(statement, reinterpret_cast<SQLWCHAR*>(text.data()),
@@ -142,7 +147,7 @@ bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& d
     bool failed = rc == SQL_ERROR || rc == SQL_INVALID_HANDLE;
     int failures = failed ? 1 : 0;
     int records = diagnostics.Collect(SQL_HANDLE_STMT, statement, failed);
-    if (rows && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *rows, diagnostics) || failed;
+    if (read && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *read, diagnostics) || failed;
     // The error of a later statement shows only while the results are drained. A call that
     // failed without a word, or on a broken link, leaves nothing to drain. (After a failed
     // SQLExecDirectW the unixODBC driver manager answers SQLMoreResults itself with SQL_NO_DATA,
@@ -154,7 +159,7 @@ bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& d
         const bool thisFailed = rc == SQL_ERROR || rc == SQL_INVALID_HANDLE;
         records = diagnostics.Collect(SQL_HANDLE_STMT, statement, thisFailed);
         failed = failed || thisFailed;
-        if (rows && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *rows, diagnostics) || failed;
+        if (read && SQL_SUCCEEDED(rc)) failed = FetchRows(statement, *read, diagnostics) || failed;
         failures += thisFailed ? 1 : 0;
     }
     return failed;
@@ -164,12 +169,13 @@ bool ExecuteAndDrain(SQLHSTMT statement, std::string_view batch, TDiagnostics& d
 
 TOdbcSession::~TOdbcSession() { Disconnect(); }
 
-std::optional<std::string> TOdbcSession::Connect(std::string_view odbcConnectionString,
-                                                 int loginTimeout, int connectionTimeout) {
+std::optional<TConnectFailure> TOdbcSession::Connect(std::string_view odbcConnectionString,
+                                                     int loginTimeout, int connectionTimeout) {
     Disconnect();
-    if (!FEnv.Allocate(SQL_NULL_HANDLE)) return texts::kOdbcUnavailable;
+    const TConnectFailure noDriverManager{TConnectReason::kNoDriverManager, {}};
+    if (!FEnv.Allocate(SQL_NULL_HANDLE)) return noDriverManager;
     SQLSetEnvAttr(FEnv.Get(), SQL_ATTR_ODBC_VERSION, IntegerAttribute(SQL_OV_ODBC3), 0);
-    if (!FDbc.Allocate(FEnv.Get())) return texts::kOdbcUnavailable;
+    if (!FDbc.Allocate(FEnv.Get())) return noDriverManager;
     SQLSetConnectAttrW(FDbc.Get(), SQL_ATTR_LOGIN_TIMEOUT, IntegerAttribute(loginTimeout), 0);
     SQLSetConnectAttrW(FDbc.Get(), SQL_ATTR_CONNECTION_TIMEOUT, IntegerAttribute(connectionTimeout),
                        0);
@@ -184,8 +190,7 @@ std::optional<std::string> TOdbcSession::Connect(std::string_view odbcConnection
     TDiagnostics diagnostics;
     diagnostics.Collect(SQL_HANDLE_DBC, FDbc.Get(), true);
     Disconnect();
-    if (diagnostics.errors.empty()) return texts::kCannotConnect;
-    return diagnostics.Joined();
+    return TConnectFailure{ConnectReasonOf(diagnostics.records), diagnostics.Joined()};
 }
 
 void TOdbcSession::Disconnect() {
@@ -195,8 +200,7 @@ void TOdbcSession::Disconnect() {
     FEnv.Reset();
 }
 
-TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds,
-                                  std::vector<TRow>* rows) {
+TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds, TQueryResult* read) {
     if (!FConnected) return {false, texts::kNotConnected, false};
     TDiagnostics diagnostics;
     TOdbcHandle<SQL_HANDLE_STMT> statement;
@@ -207,7 +211,7 @@ TExecResult TOdbcSession::Execute(std::string_view batch, int timeoutSeconds,
         SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
                         IntegerAttribute(static_cast<SQLULEN>(timeoutSeconds)), 0);
         SetRunning(statement.Get());
-        failed = ExecuteAndDrain(statement.Get(), batch, diagnostics, rows);
+        failed = ExecuteAndDrain(statement.Get(), batch, diagnostics, read);
         SetRunning(SQL_NULL_HANDLE);
     }
     statement.Reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ConnectFailure.h"
 #include "data/Connection.h"
 
 #include <mutex>
@@ -53,16 +54,16 @@ public:
     TOdbcSession(const TOdbcSession&) = delete;
     TOdbcSession& operator=(const TOdbcSession&) = delete;
 
-    // Empty on success, else what the driver said.
-    std::optional<std::string> Connect(std::string_view odbcConnectionString, int loginTimeout,
-                                       int connectionTimeout);
+    // Empty on success, else why not and what the driver said.
+    std::optional<TConnectFailure> Connect(std::string_view odbcConnectionString, int loginTimeout,
+                                           int connectionTimeout);
     bool Connected() const { return FConnected; }
     void Disconnect();
 
     // One batch with SQLExecDirectW, every result drained; a broken link closes the session.
-    // `timeoutSeconds` 0 means no time-out. The rows of its result sets go to `rows` when given.
-    TExecResult Execute(std::string_view batch, int timeoutSeconds,
-                        std::vector<TRow>* rows = nullptr);
+    // `timeoutSeconds` 0 means no time-out. The rows of its result sets, and where the last one
+    // begins, go to `read` when given; its outcome is what this returns.
+    TExecResult Execute(std::string_view batch, int timeoutSeconds, TQueryResult* read = nullptr);
 
     // From any thread: cancels the batch that Execute is running, if any.
     void Cancel();

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
-enum class TEncoding { Utf8, Utf8Bom, Cp1256, Utf16Le };
+using TEncoding = TSettingsEncoding;
 
 // The file's text in UTF-8, whatever its encoding, line ends as stored. Every encoding is read
 // without loss, so that the text encodes back to the very bytes it came from.
@@ -60,25 +60,40 @@ std::string Utf16LeBytes(std::u16string_view units) {
     return bytes;
 }
 
-// Windows writes UTF-16 with a byte-order mark; a file of valid UTF-8 (BOM or not) is UTF-8, and
-// any other is code page 1256.
-TContent Decode(std::string_view bytes) {
-    if (bytes.starts_with(kUtf16LeBom)) {
-        const std::string_view body = bytes.substr(kUtf16LeBom.size());
-        const std::u16string units = Utf16LeUnits(body);
-        TContent content{Utf16ToUtf8(units), TEncoding::Utf16Le};
-        content.writable = body.size() % 2 == 0 && Utf8ToUtf16(content.text) == units;
-        return content;
-    }
-    if (!IsValidUtf8(bytes)) return {Cp1256ToUtf8(bytes), TEncoding::Cp1256};
-    if (bytes.starts_with(kUtf8Bom))
-        return {std::string(bytes.substr(kUtf8Bom.size())), TEncoding::Utf8Bom};
-    return {std::string(bytes), TEncoding::Utf8};
+// A character of the Arabic script (letters, Persian digits, marks, presentation forms), a
+// joiner or direction mark, or a Latin-1 letter or sign.
+bool IsOfPersianText(char16_t c) {
+    return (c >= 0x00A0 && c <= 0x00FF) || (c >= 0x0600 && c <= 0x06FF) ||
+           (c >= 0x200C && c <= 0x200F) || (c >= 0xFB50 && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-// The bytes of `text` in the file's encoding, or empty when the encoding cannot hold it.
-std::optional<std::string> Encode(std::string_view text, TEncoding encoding) {
-    if (!IsValidUtf8(text)) return std::nullopt;
+bool SpellsPersianText(std::string_view utf8) {
+    const std::u16string units = Utf8ToUtf16(utf8);
+    return std::all_of(units.begin(), units.end(),
+                       [](char16_t c) { return c < 0x80 || IsOfPersianText(c); });
+}
+
+TContent Decode(std::string_view bytes) {
+    switch (SettingsEncodingOf(bytes)) {
+        case TEncoding::Utf16Le: {
+            const std::string_view body = bytes.substr(kUtf16LeBom.size());
+            const std::u16string units = Utf16LeUnits(body);
+            TContent content{Utf16ToUtf8(units), TEncoding::Utf16Le};
+            content.writable = body.size() % 2 == 0 && Utf8ToUtf16(content.text) == units;
+            return content;
+        }
+        case TEncoding::Utf8Bom:
+            return {std::string(bytes.substr(kUtf8Bom.size())), TEncoding::Utf8Bom};
+        case TEncoding::Utf8:
+            return {std::string(bytes), TEncoding::Utf8};
+        case TEncoding::Cp1256:
+            break;
+    }
+    return {Cp1256ToUtf8(bytes), TEncoding::Cp1256};
+}
+
+std::optional<std::string> BytesIn(std::string_view text, TEncoding encoding) {
     switch (encoding) {
         case TEncoding::Utf8:
             return std::string(text);
@@ -89,12 +104,16 @@ std::optional<std::string> Encode(std::string_view text, TEncoding encoding) {
         case TEncoding::Cp1256:
             break;
     }
-    auto bytes = Utf8ToCp1256(text);
-    // Code-page bytes that happen to form valid UTF-8 would be read back as UTF-8.
-    const bool onlyAscii = bytes && std::all_of(bytes->begin(), bytes->end(), [](char c) {
-                               return static_cast<unsigned char>(c) < 0x80;
-                           });
-    if (bytes && !onlyAscii && IsValidUtf8(*bytes)) return std::nullopt;
+    return Utf8ToCp1256(text);
+}
+
+// The bytes of `text` in the file's encoding, or empty when the encoding cannot hold it or the
+// bytes would be read back as another text: code-page bytes that would read as Persian UTF-8, or
+// UTF-8 that would read as the code page.
+std::optional<std::string> Encode(std::string_view text, TEncoding encoding) {
+    if (!IsValidUtf8(text)) return std::nullopt;
+    std::optional<std::string> bytes = BytesIn(text, encoding);
+    if (bytes && Decode(*bytes).text != text) return std::nullopt;
     return bytes;
 }
 
@@ -235,6 +254,13 @@ std::string FileNameAsUtf8(const fs::path& path) {
 
 }  // namespace
 
+TSettingsEncoding SettingsEncodingOf(std::string_view bytes) {
+    if (bytes.starts_with(kUtf16LeBom)) return TEncoding::Utf16Le;
+    if (!IsValidUtf8(bytes)) return TEncoding::Cp1256;
+    if (bytes.starts_with(kUtf8Bom)) return TEncoding::Utf8Bom;
+    return SpellsPersianText(bytes) ? TEncoding::Utf8 : TEncoding::Cp1256;
+}
+
 TSettingsFile::TSettingsFile(fs::path path) : FPath(std::move(path)) {}
 
 bool TSettingsFile::Exists() const {
@@ -247,6 +273,11 @@ std::string TSettingsFile::ReadString(std::string_view section, std::string_view
     const auto bytes = Load(FPath);
     const auto value = bytes ? IniValue(*bytes, section, key) : std::nullopt;
     return value ? *value : std::string(defaultValue);
+}
+
+bool TSettingsFile::HasSection(std::string_view section) const {
+    const auto bytes = Load(FPath);
+    return bytes && IniHasSection(*bytes, section);
 }
 
 bool TSettingsFile::WriteString(std::string_view section, std::string_view key,
@@ -268,6 +299,12 @@ std::optional<std::string> IniValue(std::string_view bytes, std::string_view sec
     const std::string_view value =
         std::string_view(content.text).substr(begin, line.contentEnd - begin);
     return std::string(Unquoted(TrimView(value)));
+}
+
+bool IniHasSection(std::string_view bytes, std::string_view section) {
+    const TContent content = Decode(bytes);
+    const std::vector<TLine> lines = SplitLines(content);
+    return Locate(content, lines, TrimView(section), {}).section.has_value();
 }
 
 std::optional<std::string> IniWithValue(std::string_view bytes, std::string_view section,

@@ -29,7 +29,15 @@ std::string QuotedIfNeeded(std::string_view value) {
     return quoted + '"';
 }
 
+constexpr std::string_view kWindowsLogin = "WIN";
+constexpr std::string_view kSqlLogin = "SQL";
+
 }  // namespace
+
+bool KnowsLoginType(std::string_view type) {
+    const std::string kind = UpperAscii(type);
+    return kind == kWindowsLogin || kind == kSqlLogin;
+}
 
 std::string BuildConnectionString(std::string_view server, std::string_view type,
                                   std::string_view user, std::string_view pass,
@@ -37,9 +45,9 @@ std::string BuildConnectionString(std::string_view server, std::string_view type
     const std::string kind = UpperAscii(type);
     const std::string target = ";Initial Catalog=" + QuotedIfNeeded(dataBaseName) +
                                ";Data Source=" + QuotedIfNeeded(server);
-    if (kind == "WIN")
+    if (kind == kWindowsLogin)
         return "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False" + target;
-    if (kind != "SQL") return {};
+    if (kind != kSqlLogin) return {};
     if (IsBlank(pass))
         return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + QuotedIfNeeded(user) +
                target + std::string(kCommonTail);

@@ -16,6 +16,9 @@ std::string BuildConnectionString(std::string_view server, std::string_view type
                                   std::string_view user, std::string_view pass,
                                   std::string_view dataBaseName);
 
+// The settings' Type is one BuildConnectionString knows: WIN or SQL, in any case.
+bool KnowsLoginType(std::string_view type);
+
 // Reads `section` of the settings file, gives the connection its string and opens it. False when
 // the file is missing (the connection is then left untouched) or the open fails; `error` then
 // gets why the open failed, when given.

@@ -47,6 +47,11 @@ inline constexpr const char kScriptNameHasLineBreak[] =
 // The removal of one installed link; the link's full name follows the text of success.
 inline constexpr const char kLinkRemoved[] = "ارتباط حذف شد:";
 inline constexpr const char kLinkRemovalError[] = "خطا در حذف ارتباط";
+// A link switched off or on again; the link's full name follows the text of success.
+inline constexpr const char kLinkSwitchedOff[] = "ارتباط غيرفعال شد:";
+inline constexpr const char kLinkSwitchOffError[] = "خطا در غيرفعال کردن ارتباط";
+inline constexpr const char kLinkSwitchedOn[] = "ارتباط فعال شد:";
+inline constexpr const char kLinkSwitchOnError[] = "خطا در فعال کردن ارتباط";
 // Beside the set-up's success, for a product table that no index serves: %1 the table's full
 // name, %2 the person column, %3 its rows.
 inline constexpr const char kSetupUnservedTable[] =
@@ -57,5 +62,33 @@ inline constexpr const char kIndexCreated[] = "ايندکس ساخته شد:";
 inline constexpr const char kIndexCreationError[] = "خطا در ساختن ايندکس";
 inline constexpr const char kIndexDropped[] = "ايندکس حذف شد:";
 inline constexpr const char kIndexDropError[] = "خطا در حذف ايندکس";
+// A change of the index that was cancelled or ran out of time, and what the table's catalog shows
+// afterwards; the index's full name follows each.
+inline constexpr const char kIndexCreationCancelled[] = "ساختن ايندکس لغو شد";
+inline constexpr const char kIndexDropCancelled[] = "حذف ايندکس لغو شد";
+inline constexpr const char kIndexCreationTimedOut[] = "زمان ساختن ايندکس تمام شد";
+inline constexpr const char kIndexDropTimedOut[] = "زمان حذف ايندکس تمام شد";
+inline constexpr const char kIndexOnTable[] = "اکنون اين ايندکس بر جدول هست:";
+inline constexpr const char kIndexNotOnTable[] = "اکنون اين ايندکس بر جدول نيست:";
+// The catalog could not be read after the change; the server's words follow on the next line.
+inline constexpr const char kIndexStateUnknown[] =
+    "فهرست ايندکس هاي جدول خوانده نشد؛ معلوم نيست اين ايندکس بر جدول هست يا نه:";
+
+// The upgrade of the older links: a heading, then a line for each link, %1 its full name, %2 the
+// interval it keeps; under a link that was not brought up to date, why.
+inline constexpr const char kUpgradeDone[] = "ارتباط هاي قديمي به روز شدند";
+inline constexpr const char kUpgradeError[] = "خطا در به روز رساني ارتباط ها";
+inline constexpr const char kNothingToUpgrade[] = "ارتباط قديمي براي به روز رساني وجود ندارد";
+inline constexpr const char kLinkUpgraded[] = "%1: به روز شد";
+inline constexpr const char kLinkUpgradedWithInterval[] = "%1: به روز شد، با همان فاصله %2 ثانيه";
+inline constexpr const char kLinkNotUpgraded[] = "%1: به روز نشد و ارتباط قبلي برقرار ماند";
+inline constexpr const char kLinkNotTried[] = "%1: به روز نشد، چون ارتباط با سرور قطع شد";
+// %2: the triggers its set-up would drop as well.
+inline constexpr const char kLinkHeldBack[] =
+    "%1: به روز نشد، چون نصب آن %2 را هم که روي همان جدول است حذف مي کند. ارتباط مورد نظر را "
+    "دوباره تنظيم کنيد";
+inline constexpr const char kLinkDisabledHeldBack[] =
+    "%1: به روز نشد، چون غيرفعال است و ارتباط جديد فعال نصب مي شود";
+inline constexpr const char kLinkLeftAlone[] = "%1: متن آن از اين برنامه نيست و دست نخورد";
 
 }  // namespace iot::texts

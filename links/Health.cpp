@@ -4,6 +4,7 @@
 #include "LinkNeeds.h"
 #include "NeedsCheck.h"
 
+#include "data/ShamsiDate.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
@@ -20,10 +21,12 @@ std::int64_t IntegerAt(const TRow& row, std::size_t column) {
     return value;
 }
 
+TReadFailure FailureOf(const TExecResult& outcome) { return {outcome.error, outcome.timedOut}; }
+
 template <class T, class Parse>
 THealthRead<T> Read(TConnection& connection, const std::string& sql, int seconds, Parse parse) {
     const TQueryResult answer = connection.Query(sql, seconds);
-    if (!answer.outcome.ok) return {std::nullopt, {answer.outcome.error, answer.outcome.timedOut}};
+    if (!answer.outcome.ok) return {std::nullopt, FailureOf(answer.outcome)};
     return {parse(answer.rows), {}};
 }
 
@@ -57,6 +60,33 @@ TUnmatchedCards UnmatchedCardsOf(const std::vector<TRow>& rows) {
 TWrittenRows WrittenRowsOf(const std::vector<TRow>& rows) {
     if (rows.empty()) return {};
     return {IntegerAt(rows[0], 0), TextAt(rows[0], 1)};
+}
+
+// A day's row of each read begins with its date as the server writes it. The two reads are
+// matched by it, not by place: midnight may pass between them.
+std::vector<THealthDay> DaysOf(const std::vector<TRow>& punches, const std::vector<TRow>& written) {
+    std::map<std::string, std::int64_t> writtenOn;
+    for (const TRow& row : written) writtenOn[TextAt(row, 0)] = IntegerAt(row, 1);
+    std::vector<THealthDay> days;
+    for (const TRow& row : punches) {
+        const std::string date = TextAt(row, 0);
+        days.push_back({WithShamsiDate(date), IntegerAt(row, 1), IntegerAt(row, 2),
+                        writtenOn.contains(date) ? writtenOn[date] : 0});
+    }
+    return days;
+}
+
+// The link's days from two grouped reads: its device table's, then its product's.
+THealthRead<std::vector<THealthDay>> DaysRead(const TInstalledLink& link,
+                                              const THealthSource& source,
+                                              const TScriptTemplates& templates,
+                                              TConnection& connection, int seconds, int span) {
+    const TQueryResult punches =
+        connection.Query(DayPunchesRead(link, source, span, templates), seconds);
+    if (!punches.outcome.ok) return {std::nullopt, FailureOf(punches.outcome)};
+    const TQueryResult written = connection.Query(DayWrittenRead(source, span, templates), seconds);
+    if (!written.outcome.ok) return {std::nullopt, FailureOf(written.outcome)};
+    return {DaysOf(punches.rows, written.rows), {}};
 }
 
 // Shows the device's moments of a link as its product does, where the product has its two
@@ -101,7 +131,7 @@ private:
 };
 
 TLinkHealth HealthOf(const TInstalledLink& link, const TScriptTemplates& templates,
-                     TConnection& connection, int seconds, TMomentShower& shower) {
+                     TConnection& connection, int seconds, int span, TMomentShower& shower) {
     TLinkHealth health;
     health.link = link;
     health.state = link.enabled ? TLinkState::kEnabled : TLinkState::kDisabled;
@@ -114,6 +144,7 @@ TLinkHealth HealthOf(const TInstalledLink& link, const TScriptTemplates& templat
         Read<TWrittenRows>(connection, WrittenRead(*source, templates), seconds, WrittenRowsOf);
     health.unmatched = Read<TUnmatchedCards>(connection, UnmatchedRead(link, *source, templates),
                                              seconds, UnmatchedCardsOf);
+    health.days = DaysRead(link, *source, templates, connection, seconds, span);
     if (source->momentsNeedProduct) {
         std::vector<std::string*> moments;
         if (health.device.answer) moments.push_back(&health.device.answer->lastPunch);
@@ -154,14 +185,15 @@ THealthReport ReadHealth(const std::vector<std::string>& databases,
                          const THealthOptions& options) {
     THealthReport report;
     const std::vector<TDatabaseLinks> listing =
-        ListInstalledLinks(databases, templates, connection);
+        ListInstalledLinks(databases, templates, connection, options.readSeconds);
     TMomentShower shower(templates, connection, options.readSeconds);
     for (const TDatabaseLinks& database : listing) {
         if (database.unreadable)
-            report.unreadable.push_back({database.database, *database.unreadable});
+            report.unreadable.push_back(
+                {database.database, *database.unreadable, database.absent, database.timedOut});
         for (const TInstalledLink& link : database.links)
-            report.links.push_back(
-                HealthOf(link, templates, connection, options.readSeconds, shower));
+            report.links.push_back(HealthOf(link, templates, connection, options.readSeconds,
+                                            options.daySpan, shower));
     }
     // A link listed before is gone only where the catalog could be read now.
     for (const TInstalledLink& before : options.listedBefore) {
@@ -178,11 +210,20 @@ THealthReport ReadHealth(const std::vector<std::string>& databases,
     return report;
 }
 
+bool AnyCatalogFailed(const THealthReport& report) {
+    return std::any_of(report.unreadable.begin(), report.unreadable.end(),
+                       [](const TUnreadableDatabase& database) { return !database.absent; });
+}
+
+bool NoLinkInstalled(const THealthReport& report) {
+    return report.links.empty() && !AnyCatalogFailed(report);
+}
+
 bool AllLinksWorking(const THealthReport& report) {
-    if (report.missingTarget) return false;
+    if (report.missingTarget || report.links.empty() || AnyCatalogFailed(report)) return false;
     return std::all_of(report.links.begin(), report.links.end(), [](const TLinkHealth& health) {
         return health.state == TLinkState::kEnabled && health.known && health.device.answer &&
-               health.written.answer && health.unmatched.answer;
+               health.written.answer && health.unmatched.answer && health.days.answer;
     });
 }
 

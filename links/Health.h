@@ -16,6 +16,9 @@ namespace iot {
 inline constexpr int kHealthDays = 7;
 // At most this many unmatched cards are listed, the most recent first.
 inline constexpr int kMaxUnmatchedCards = 200;
+// The days the day-by-day reads look at unless told otherwise, and at most.
+inline constexpr int kHealthDaySpan = 30;
+inline constexpr int kMaxHealthDaySpan = 90;
 
 // Why a read has no answer: what the server said, or that it ran out of time.
 struct TReadFailure {
@@ -54,6 +57,15 @@ struct TUnmatchedCards {
     std::int64_t total = 0;             // all of them
 };
 
+// One day of a link: its device table's punches, those of them that match no active person,
+// and the rows written into its product that day.
+struct THealthDay {
+    std::string date;  // Shamsi, "yyyy/mm/dd"
+    std::int64_t punches = 0;
+    std::int64_t unmatched = 0;
+    std::int64_t written = 0;
+};
+
 enum class TLinkState { kEnabled, kDisabled, kGone };
 
 // One link as its health shows it. A link that is gone, or whose table or product is unknown
@@ -65,11 +77,14 @@ struct TLinkHealth {
     THealthRead<TDevicePunches> device;
     THealthRead<TWrittenRows> written;
     THealthRead<TUnmatchedCards> unmatched;
+    THealthRead<std::vector<THealthDay>> days;  // every day of the span, the oldest first
 };
 
 struct TUnreadableDatabase {
     std::string database;
     std::string message;
+    bool absent = false;  // the server has no database of that name
+    bool timedOut = false;
 };
 
 struct THealthReport {
@@ -83,6 +98,7 @@ struct THealthOptions {
     int readSeconds = 15;                      // each read's time limit
     std::vector<TInstalledLink> listedBefore;  // a link among them that is not there is gone
     std::optional<int> expectedTarget;         // some link should write to this product
+    int daySpan = kHealthDaySpan;              // the days read day by day, today's among them
 };
 
 // Reads the catalog of each database and the health of each link in it; nothing is written.
@@ -90,7 +106,14 @@ THealthReport ReadHealth(const std::vector<std::string>& databases,
                          const TScriptTemplates& templates, TConnection& connection,
                          const THealthOptions& options);
 
-// Every link is there, enabled and answered every read, and none is missing.
+// A catalog that could not be read, for another reason than that its database is not there.
+bool AnyCatalogFailed(const THealthReport& report);
+
+// No link at all in the databases whose catalogs were read, and none of them failed.
+bool NoLinkInstalled(const THealthReport& report);
+
+// Some link is there; every one is enabled and answered every read, none is missing, and every
+// catalog of a database that is there was read.
 bool AllLinksWorking(const THealthReport& report);
 
 // The same link: its database, schema, table and trigger, names compared as the server does.

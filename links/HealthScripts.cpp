@@ -17,14 +17,16 @@ struct TDeviceFragments {
     TScriptId punches;
     TScriptId tryPunch;
     bool keepsMoments;
+    TScriptId dayPunches;
 };
 
 // By device kind index: 0 Suprema, 1 Toosun, 2 Clock 6000- FP7000, 3 Elm-o-Sanat.
 const TDeviceFragments kDevices[] = {
-    {"TB_EVENT_LOG", qrHealthPunches_Suprema, qrTryPunch_Suprema, true},
-    {"TblLogs", qrHealthPunches_Toosun, qrTryPunch_Toosun, true},
-    {"tbl_ClockRecord", qrHealthPunches_Clock, qrTryPunch_Clock, false},
-    {"ClockRecord", qrHealthPunches_ElmoSanat, qrTryPunch_ElmoSanat, false},
+    {"TB_EVENT_LOG", qrHealthPunches_Suprema, qrTryPunch_Suprema, true, qrHealthDayPunches_Suprema},
+    {"TblLogs", qrHealthPunches_Toosun, qrTryPunch_Toosun, true, qrHealthDayPunches_Toosun},
+    {"tbl_ClockRecord", qrHealthPunches_Clock, qrTryPunch_Clock, false, qrHealthDayPunches_Clock},
+    {"ClockRecord", qrHealthPunches_ElmoSanat, qrTryPunch_ElmoSanat, false,
+     qrHealthDayPunches_ElmoSanat},
 };
 
 struct TProductFragments {
@@ -47,26 +49,12 @@ const TProductFragments kProducts[] = {
 
 // What stands in a health script's placeholders: "0=0" the days read, "1=1" the device table,
 // "3=3" the card, "4=4" the device fragment, "5=5" the persons, "6=6" the attendance rows,
-// "7=7" the moments to show, "8=8" the product database.
-using TFill = std::map<std::string, std::string, std::less<>>;
+// "7=7" the moments to show, "8=8" the product database, "9=9" the number of days a day-by-day
+// read looks at.
+using TFill = TPlaceholderFill;
 
-// Every placeholder of `text` that `fill` knows, in one pass: nothing put in is searched again,
-// so a name that holds a placeholder stays as it is.
 std::string Composed(std::string_view text, const TFill& fill) {
-    std::string composed;
-    composed.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::string_view at = text.substr(i, 3);
-        const auto value =
-            at.size() == 3 && at[1] == '=' && at[0] == at[2] ? fill.find(at) : fill.end();
-        if (value == fill.end()) {
-            composed += text[i++];
-            continue;
-        }
-        composed += value->second;
-        i += 3;
-    }
-    return std::string(TrimView(composed));
+    return std::string(TrimView(WithPlaceholders(text, fill)));
 }
 
 TFill FillOf(const TInstalledLink& link, const THealthSource& source,
@@ -92,8 +80,8 @@ std::optional<THealthSource> HealthSourceOf(const TInstalledLink& link) {
     const auto* product = std::find_if(std::begin(kProducts), std::end(kProducts),
                                        [&](const auto& p) { return p.link == *script; });
     const std::string database = *product->database ? product->database : link.database;
-    return THealthSource{*script,       device->punches, device->tryPunch,    product->persons,
-                         product->rows, database,        device->keepsMoments};
+    return THealthSource{*script,       device->punches, device->tryPunch,     product->persons,
+                         product->rows, database,        device->keepsMoments, device->dayPunches};
 }
 
 std::string DeviceTableName(const TInstalledLink& link) {
@@ -128,6 +116,24 @@ std::string ShownMomentsRead(std::string_view database, const std::vector<std::s
         rows += (rows.empty() ? "" : "\r\n") + ("    UNION ALL SELECT " + QuoteString(moment));
     return Composed(templates.Template(qrHealthShownMoments),
                     {{"8=8", QuoteName(database)}, {"7=7", rows}});
+}
+
+// The day-by-day reads start from the days of their own span.
+std::string DayPunchesRead(const TInstalledLink& link, const THealthSource& source, int days,
+                           const TScriptTemplates& templates) {
+    TFill fill = FillOf(link, source, templates);
+    fill["9=9"] = std::to_string(days);
+    fill["0=0"] = Composed(templates.Template(qrHealthDaySpan), fill);
+    fill["4=4"] = Composed(templates.Template(source.dayPunches), fill);
+    return Composed(templates.Template(qrHealthDayPunches), fill);
+}
+
+std::string DayWrittenRead(const THealthSource& source, int days,
+                           const TScriptTemplates& templates) {
+    TFill fill{{"8=8", QuoteName(source.productDatabase)}, {"9=9", std::to_string(days)}};
+    fill["0=0"] = Composed(templates.Template(qrHealthDaySpan), fill);
+    fill["6=6"] = Composed(templates.Template(source.rows), fill);
+    return Composed(templates.Template(qrHealthDayWritten), fill);
 }
 
 std::string TryCardBatch(const TInstalledLink& link, const THealthSource& source,

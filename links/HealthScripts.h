@@ -21,6 +21,7 @@ struct THealthSource {
     TScriptId rows;      // the product's attendance rows
     std::string productDatabase;
     bool momentsNeedProduct;  // the device keeps moments the product's functions must show
+    TScriptId dayPunches;     // the device table's cards of the days read, each with its day
 };
 
 // None when the link's table or product is not one a link script knows.
@@ -35,6 +36,13 @@ std::string DeviceRead(const TInstalledLink& link, const THealthSource& source,
 std::string UnmatchedRead(const TInstalledLink& link, const THealthSource& source,
                           const TScriptTemplates& templates);
 std::string WrittenRead(const THealthSource& source, const TScriptTemplates& templates);
+
+// The read-only batches of a link's last `days` days, one row a day: its device table's punches
+// and unmatched punches, and the rows written into its product.
+std::string DayPunchesRead(const TInstalledLink& link, const THealthSource& source, int days,
+                           const TScriptTemplates& templates);
+std::string DayWrittenRead(const THealthSource& source, int days,
+                           const TScriptTemplates& templates);
 
 // The batch that answers each of `moments` ("yyyy-mm-dd hh:mi:ss") as the product in
 // `database` shows it.

@@ -67,7 +67,10 @@ TNeedsAnswer FindMissingNeeds(TScriptId id, std::string_view deviceDatabase,
 
 TStatus CheckNeeds(TScriptId id, std::string_view deviceDatabase, const TScriptTemplates& templates,
                    TConnection& connection, const TNeedsTexts& texts) {
-    const TNeedsAnswer found = FindMissingNeeds(id, deviceDatabase, templates, connection);
+    return NeedsStatus(FindMissingNeeds(id, deviceDatabase, templates, connection), texts);
+}
+
+TStatus NeedsStatus(const TNeedsAnswer& found, const TNeedsTexts& texts) {
     if (found.failure) return {false, std::string(texts.failure) + "\r\n" + *found.failure};
     if (found.missing.empty()) return {true, {}};
     std::string text(texts.heading);

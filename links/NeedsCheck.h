@@ -39,9 +39,12 @@ struct TNeedsTexts {
     std::string_view failure;  // before the server's message when the check itself fails
 };
 
-// Runs the check of `id` on `connection`. Success, with no text, when everything is there;
-// otherwise `texts.heading` and one line per missing object, or `texts.failure` and the
+// What the check found, as the status area says it: success, with no text, when everything is
+// there; otherwise `texts.heading` and one line per missing object, or `texts.failure` and the
 // server's message when the check could not be run.
+TStatus NeedsStatus(const TNeedsAnswer& found, const TNeedsTexts& texts);
+
+// Runs the check of `id` on `connection` and says what it found, as NeedsStatus.
 TStatus CheckNeeds(TScriptId id, std::string_view deviceDatabase, const TScriptTemplates& templates,
                    TConnection& connection, const TNeedsTexts& texts);
 

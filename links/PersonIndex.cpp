@@ -28,15 +28,39 @@ std::string WithTableNames(TScriptId id, const TAttendanceTable& table,
     return std::string(TrimView(sql));
 }
 
-TStatus ChangeIndex(const std::string& sql, TConnection& connection, const char* done,
-                    const char* failed, const std::string& name) {
-    const TExecResult result = connection.Execute(sql, kPersonIndexTimeoutSeconds);
-    if (!result.ok) return {false, std::string(failed) + "\r\n" + result.error};
-    return {true, std::string(done) + " " + name};
+// What is said of a change's batch, by how it ended.
+struct TChangeTexts {
+    const char* done;
+    const char* failed;
+    const char* cancelled;
+    const char* timedOut;
+};
+
+const TChangeTexts& TextsOf(TIndexChange change) {
+    static constexpr TChangeTexts kCreate{texts::kIndexCreated, texts::kIndexCreationError,
+                                          texts::kIndexCreationCancelled,
+                                          texts::kIndexCreationTimedOut};
+    static constexpr TChangeTexts kDrop{texts::kIndexDropped, texts::kIndexDropError,
+                                        texts::kIndexDropCancelled, texts::kIndexDropTimedOut};
+    return change == TIndexChange::kCreate ? kCreate : kDrop;
 }
 
 std::string OwnIndexOn(const TAttendanceTable& table, const TScriptTemplates& templates) {
     return FullName(table) + "." + PersonIndexName(templates);
+}
+
+// What the server answered the batch: done with the index's name, or why not.
+std::string BatchEnd(TIndexChange change, const TExecResult& batch, bool cancelled,
+                     const std::string& name) {
+    const TChangeTexts& said = TextsOf(change);
+    if (batch.ok) return std::string(said.done) + " " + name;
+    if (cancelled) return said.cancelled;
+    if (batch.timedOut) return said.timedOut;
+    return std::string(said.failed) + "\r\n" + batch.error;
+}
+
+TStatus StatusOfBatch(TIndexChange change, const TExecResult& batch, const std::string& name) {
+    return {batch.ok, BatchEnd(change, batch, false, name)};
 }
 
 void AddOnce(std::vector<TAttendanceTable>& tables, std::optional<TAttendanceTable> table) {
@@ -100,14 +124,36 @@ std::string PersonIndexRemoval(const TAttendanceTable& table, const TScriptTempl
 
 TStatus CreatePersonIndex(const TAttendanceTable& table, const TScriptTemplates& templates,
                           TConnection& connection) {
-    return ChangeIndex(PersonIndexCreation(table, templates), connection, texts::kIndexCreated,
-                       texts::kIndexCreationError, OwnIndexOn(table, templates));
+    const TIndexChange change = TIndexChange::kCreate;
+    return StatusOfBatch(change, ChangePersonIndex(change, table, templates, connection),
+                         OwnIndexOn(table, templates));
 }
 
 TStatus DropPersonIndex(const TAttendanceTable& table, const TScriptTemplates& templates,
                         TConnection& connection) {
-    return ChangeIndex(PersonIndexRemoval(table, templates), connection, texts::kIndexDropped,
-                       texts::kIndexDropError, OwnIndexOn(table, templates));
+    const TIndexChange change = TIndexChange::kDrop;
+    return StatusOfBatch(change, ChangePersonIndex(change, table, templates, connection),
+                         OwnIndexOn(table, templates));
+}
+
+TExecResult ChangePersonIndex(TIndexChange change, const TAttendanceTable& table,
+                              const TScriptTemplates& templates, TConnection& connection) {
+    const std::string sql = change == TIndexChange::kCreate ? PersonIndexCreation(table, templates)
+                                                            : PersonIndexRemoval(table, templates);
+    return connection.Execute(sql, kPersonIndexTimeoutSeconds);
+}
+
+TStatus IndexChangeOutcome(TIndexChange change, const TExecResult& batch, bool cancelled,
+                           const TPersonIndexFact& after, const TScriptTemplates& templates) {
+    const std::string name = OwnIndexOn(after.table, templates);
+    const std::string said = BatchEnd(change, batch, cancelled, name);
+    if (after.unreadable)
+        return {false, said + "\r\n" + texts::kIndexStateUnknown + "\r\n" + *after.unreadable};
+    const bool present = HasOwnIndex(after, templates);
+    const bool reached = present == (change == TIndexChange::kCreate);
+    if (batch.ok && reached) return {true, said};
+    return {reached, said + "\r\n" + (present ? texts::kIndexOnTable : texts::kIndexNotOnTable) +
+                         " " + name};
 }
 
 std::optional<std::string> UnservedNote(const TPersonIndexFact& fact) {

@@ -57,6 +57,21 @@ TStatus CreatePersonIndex(const TAttendanceTable& table, const TScriptTemplates&
 TStatus DropPersonIndex(const TAttendanceTable& table, const TScriptTemplates& templates,
                         TConnection& connection);
 
+// The program's own index made, or dropped.
+enum class TIndexChange { kCreate, kDrop };
+
+// Sends the batch of `change` on `table` and answers what the server said; another thread may
+// cancel it (TConnection::Cancel).
+TExecResult ChangePersonIndex(TIndexChange change, const TAttendanceTable& table,
+                              const TScriptTemplates& templates, TConnection& connection);
+
+// How `change` ended, as `after`, the table's fact read once its batch had ended, shows it. A
+// build that was cancelled or ran out of time may have made the index all the same, so the
+// server's answer is said, and then what the catalog shows; the outcome is a success when the
+// catalog shows what the change was for. `cancelled`: the user asked for the cancel.
+TStatus IndexChangeOutcome(TIndexChange change, const TExecResult& batch, bool cancelled,
+                           const TPersonIndexFact& after, const TScriptTemplates& templates);
+
 // What the set-up adds to its success for a table that no index serves: that every punch reads
 // the whole table, and where the index can be made. Nothing for a served table, one that is not
 // there, or one whose catalog could not be read.

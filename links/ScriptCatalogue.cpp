@@ -1,6 +1,7 @@
 #include "ScriptCatalogue.h"
 
 #include "EmbeddedScripts.h"
+#include "LinkMarker.h"
 #include "ScriptComposer.h"
 
 namespace iot {
@@ -55,8 +56,13 @@ std::optional<TScriptId> ScriptFor(TScriptRole role, int target, int kind) {
 }
 
 TScriptTemplates::TScriptTemplates() {
-    for (std::size_t i = 0; i < kScriptCount; ++i)
-        FTexts[i] = WithCrLfLines(ComposeScript(kEmbeddedTexts[i], EmbeddedPart));
+    for (std::size_t i = 0; i < kScriptCount; ++i) {
+        std::string text = WithCrLfLines(ComposeScript(kEmbeddedTexts[i], EmbeddedPart));
+        // Every link says in its trigger what it is.
+        if (kScriptFacts[i].role == TScriptRole::kLink)
+            text = WithLinkMarker(static_cast<TScriptId>(i), std::move(text));
+        FTexts[i] = std::move(text);
+    }
 }
 
 const std::string& TScriptTemplates::Template(TScriptId id) const { return FTexts.at(Index(id)); }

@@ -26,10 +26,13 @@
     X(Transfer_ElmoSanat_Quilbet, kTransfer, 1, 3, false)   \
     X(Transfer_Toosun_QuilbetBoofe, kTransfer, 2, 1, false) \
     X(qrDelUserInBioStar, kRemoval, -1, -1, false)          \
+    X(qrDeviceUsers, kQuery, -1, -1, false)                 \
     X(qrMissingObjects, kQuery, -1, -1, false)              \
     X(qrMissingObjectsRaised, kQuery, -1, -1, false)        \
     X(qrInstalledLinks, kQuery, -1, -1, false)              \
     X(qrDropLink, kQuery, -1, -1, false)                    \
+    X(qrDisableLink, kQuery, -1, -1, false)                 \
+    X(qrEnableLink, kQuery, -1, -1, false)                  \
     X(qrPersonIndex, kQuery, -1, -1, false)                 \
     X(qrCreatePersonIndex, kQuery, -1, -1, false)           \
     X(qrDropPersonIndex, kQuery, -1, -1, false)             \
@@ -48,6 +51,13 @@
     X(qrHealthRows_Members, kQuery, -1, -1, false)          \
     X(qrHealthRows_Students, kQuery, -1, -1, false)         \
     X(qrHealthRows_Buffet, kQuery, -1, -1, false)           \
+    X(qrHealthDaySpan, kQuery, -1, -1, false)               \
+    X(qrHealthDayPunches, kQuery, -1, -1, false)            \
+    X(qrHealthDayWritten, kQuery, -1, -1, false)            \
+    X(qrHealthDayPunches_Suprema, kQuery, -1, -1, false)    \
+    X(qrHealthDayPunches_Toosun, kQuery, -1, -1, false)     \
+    X(qrHealthDayPunches_Clock, kQuery, -1, -1, false)      \
+    X(qrHealthDayPunches_ElmoSanat, kQuery, -1, -1, false)  \
     X(qrTryCard, kQuery, -1, -1, false)                     \
     X(qrTryRollback, kQuery, -1, -1, false)                 \
     X(qrTryPunch_Suprema, kQuery, -1, -1, false)            \

@@ -37,9 +37,21 @@ std::string WithEveryPlaceholder(std::string sql, std::string_view placeholder,
     return sql;
 }
 
-std::string IntervalCondition(std::int32_t seconds) {
-    return "((DateDiff(ss,@LastTime,@Time) >= " + std::to_string(seconds) +
-           ") OR (ISNULL(@LastTime,'0')='0') ) ";
+std::string WithPlaceholders(std::string_view text, const TPlaceholderFill& fill) {
+    std::string composed;
+    composed.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view at = text.substr(i, 3);
+        const auto value =
+            at.size() == 3 && at[1] == '=' && at[0] == at[2] ? fill.find(at) : fill.end();
+        if (value == fill.end()) {
+            composed += text[i++];
+            continue;
+        }
+        composed += value->second;
+        i += 3;
+    }
+    return composed;
 }
 
 }  // namespace iot

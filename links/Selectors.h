@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,11 @@ std::string DatabaseSelectorLine(std::string_view database);
 std::string WithEveryPlaceholder(std::string sql, std::string_view placeholder,
                                  std::string_view replacement);
 
-// The gate's condition for a minimum gap of `seconds` between two punches of one person.
-std::string IntervalCondition(std::int32_t seconds);
+// What stands in each placeholder ("0=0" to "9=9") of a query.
+using TPlaceholderFill = std::map<std::string, std::string, std::less<>>;
+
+// Every placeholder of `text` that `fill` knows, in one pass: nothing put in is searched again,
+// so a name that holds a placeholder stays as it is.
+std::string WithPlaceholders(std::string_view text, const TPlaceholderFill& fill);
 
 }  // namespace iot

@@ -1,8 +1,9 @@
 #include "SetupCommand.h"
 
 #include "IoSettings.h"
+#include "LinkInterval.h"
+#include "LinkReplacement.h"
 #include "NeedsCheck.h"
-#include "OpenTransaction.h"
 #include "PersonIndex.h"
 #include "Selectors.h"
 
@@ -43,12 +44,7 @@ std::vector<std::string> ComposeLinkBatches(TScriptId id, std::string_view datab
                                             const TScriptTemplates& templates) {
     std::string sql = templates.Template(id);
     // The gate before the name: a name that holds "2=2" cannot take the gate's place.
-    if (TakesIntervalCondition(id) && interval) {
-        ReplaceInQuerySql(sql, "2=2", IntervalCondition(*interval));
-        // The same interval as a number, for the statement that writes many punches at once.
-        ReplaceInQuerySql(sql, "SET @INTERVAL = NULL",
-                          "SET @Interval = " + std::to_string(*interval));
-    }
+    if (TakesIntervalCondition(id) && interval) FillInterval(sql, *interval);
     // The name goes in once the script is cut, so that no name can cut a batch.
     ReplaceInQuerySql(sql, "1=1", kSelectorBatchPlaceholder);
     std::vector<std::string> batches = SplitScriptBatches(sql);
@@ -83,16 +79,11 @@ TStatus RunLinkSetup(const TLinkChoice& choice, TSettingsFile& settings,
     try {
         const TChosenLink link = ComposeChosenLink(choice, templates);
         if (link.refusal) return Failure(*link.refusal);
-        // A trigger that calls what is not there would refuse every punch: nothing is installed.
-        const TStatus needs =
-            CheckNeeds(link.script, choice.database, templates, runner.Connection(),
-                       {texts::kSetupMissing, texts::kSetupError});
-        if (!needs.success) return needs;
-        // Each batch relies on the ones before it: none runs after a failure, and a replacement
-        // cut short leaves the link that was there.
-        runner.RunBatches(link.batches, TAfterFailure::kStop);
-        if (runner.Failed()) EndOpenTransaction(templates, runner.Connection());
-        TStatus installed = StatusOfRun(runner, texts::kSetupDone, texts::kSetupError);
+        const TReplacement replaced =
+            ReplaceLink(link.script, choice.database, link.batches, templates, runner);
+        if (!replaced.sent)
+            return NeedsStatus(replaced.needs, {texts::kSetupMissing, texts::kSetupError});
+        TStatus installed = StatusOfRun(replaced.run, texts::kSetupDone, texts::kSetupError);
         if (installed.success)
             AddIndexNote(installed, link.script, choice.database, templates, runner.Connection());
         return installed;

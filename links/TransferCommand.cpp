@@ -11,16 +11,19 @@
 #include "data/TextUtil.h"
 #include "data/Texts.h"
 
+#include <span>
 #include <vector>
 
 namespace iot {
 
 namespace {
 
-// The plan's rows: step, first and last punch time, events; a step's one row: events, rows.
+// The plan's rows: step, first and last punch time, events; a step's one row: events, rows
+// written, rows there already.
 constexpr std::size_t kPlanEventsColumn = 3;
 constexpr std::size_t kStepEventsColumn = 0;
 constexpr std::size_t kStepRowsColumn = 1;
+constexpr std::size_t kStepPresentColumn = 2;
 // The plan's line that leaves the first date open.
 constexpr char kNoFirstDate[] = "SET @FirstDate = NULL";
 
@@ -82,13 +85,18 @@ TTransferOutcome RunTransfer(TConnection& connection, const std::vector<std::str
         const TQueryResult written = connection.Query(stepBatch, kTransferTimeoutSeconds);
         if (!written.outcome.ok)
             return Ended(TTransferEnd::Failed, progress, written.outcome.error);
-        const TRow answer = written.rows.empty() ? TRow{} : written.rows.front();
+        // The step's own answer comes last: the rows that it inserts may fire triggers of the
+        // site's own that answer first.
+        const std::span<const TRow> answers = LastResultSet(written);
+        const TRow answer = answers.empty() ? TRow{} : answers.front();
         const auto events = NumberIn(answer, kStepEventsColumn);
         const auto rows = NumberIn(answer, kStepRowsColumn);
-        if (!events || !rows)
+        const auto present = NumberIn(answer, kStepPresentColumn);
+        if (!events || !rows || !present)
             return Ended(TTransferEnd::Failed, progress, texts::kTransferUnreadable);
         progress.doneEvents += *events;
         progress.rowsWritten += *rows;
+        progress.rowsPresent += *present;
         goOn = !observer || observer(progress);
     }
     return Ended(TTransferEnd::Succeeded, progress);

@@ -39,6 +39,7 @@ struct TTransferProgress {
     std::int64_t doneEvents = 0;
     std::int64_t totalEvents = 0;
     std::int64_t rowsWritten = 0;
+    std::int64_t rowsPresent = 0;  // rows of punches that were there already: not written again
 };
 
 enum class TTransferEnd { Succeeded, Failed, Stopped };

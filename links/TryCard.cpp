@@ -7,6 +7,7 @@
 #include "data/TextUtil.h"
 
 #include <algorithm>
+#include <span>
 
 namespace iot {
 namespace {
@@ -28,16 +29,23 @@ std::optional<TInstalledLink> CurrentLink(const TInstalledLink& link,
     return *found;
 }
 
-void ReadAnswer(const std::vector<TRow>& rows, bool gated, TTryOutcome& outcome) {
+// The answer's columns: a row the link wrote, and the active persons with the card.
+constexpr std::size_t kPersonColumn = 3;
+constexpr std::size_t kActivePersonsColumn = 4;
+
+// Reads the batch's own answer, its last result set: the punch may fire other triggers of the
+// site's own, whose rows come before it.
+void ReadAnswer(std::span<const TRow> answer, bool gated, TTryOutcome& outcome) {
     bool activePerson = false;
-    for (const TRow& row : rows) {
-        activePerson = activePerson || (TextAt(row, 4) != "" && TextAt(row, 4) != "0");
-        if (!row.at(3)) continue;
+    for (const TRow& row : answer) {
+        const std::string persons = TextAt(row, kActivePersonsColumn);
+        activePerson = activePerson || (persons != "" && persons != "0");
+        if (row.size() <= kPersonColumn || !row[kPersonColumn]) continue;
         const std::string direction = TextAt(row, 0);
         outcome.rows.push_back({direction == "1"   ? std::optional<int>(1)
                                 : direction == "2" ? std::optional<int>(2)
                                                    : std::nullopt,
-                                TextAt(row, 1), TextAt(row, 2), TextAt(row, 3)});
+                                TextAt(row, 1), TextAt(row, 2), TextAt(row, kPersonColumn)});
     }
     if (!outcome.rows.empty()) {
         outcome.end = TTryEnd::kWritten;
@@ -72,7 +80,7 @@ TTryOutcome TryCard(const TInstalledLink& link, std::string_view card,
         outcome.timedOut = answer.outcome.timedOut;
         return outcome;
     }
-    ReadAnswer(answer.rows, TakesIntervalCondition(source->link), outcome);
+    ReadAnswer(LastResultSet(answer), TakesIntervalCondition(source->link), outcome);
     return outcome;
 }
 

@@ -16,9 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,7 +60,19 @@ struct TCommandCase {
     TWindowAction window;
     std::size_t listedFrom;  // the window's batches from here on are those the dry run lists
     std::size_t listedCount;
+    // A switch names the link's table, which only the catalog knows: its dry run reads that.
+    bool dryRunReads = false;
 };
+
+// The window's switch of the one link the catalog lists.
+TWindowAction Switch(TLinkChange change) {
+    return [change](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
+        const TDatabaseLinks listed = ListInstalledLinks("BioStar", templates, connection);
+        ASSERT_EQ(listed.links.size(), 1u);
+        TBatchRunner runner(connection);
+        EXPECT_TRUE(ChangeInstalledLink(listed.links.front(), change, templates, runner).success);
+    };
+}
 
 const TLinkChoice kToosunToSms{"Orlest", 0, 1, "120"};
 
@@ -86,6 +104,18 @@ const TCommandCase kCommands[] = {
      },
      1,
      1},
+    {"disable-link",
+     {"disable-link", "--database", "BioStar", "--trigger", "Clock_Insert"},
+     Switch(TLinkChange::kDisable),
+     1,
+     1,
+     true},
+    {"enable-link",
+     {"enable-link", "--database", "BioStar", "--trigger", "clock_insert"},
+     Switch(TLinkChange::kEnable),
+     1,
+     1,
+     true},
     {"transfer",
      {"transfer", "--database", "BioStar", "--product", "school", "--device", "suprema"},
      [](TConnection& connection, TSettingsFile&, const TScriptTemplates& templates) {
@@ -133,7 +163,7 @@ protected:
              {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
              {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01"}}});
         FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
-        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, {{"4000", "3000"}}});
+        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, {{"4000", "3000", "500"}}});
         WriteSettings("[IO]\r\nSoftwareType=1\r\nBetween2Cart=0\r\n");
     }
 
@@ -194,13 +224,16 @@ TEST_F(CommandLineChangesTest, EachCommandSendsTheWindowsBatchesAndItsDryRunList
             c.listedCount == 1 ? std::string("sends this batch:\n")
                                : "sends these " + std::to_string(c.listedCount) + " batches:\n";
         EXPECT_NE(dry.out.find(count), std::string::npos) << dry.out;
-        EXPECT_EQ(FServer.Batches().size(), 0u);
+        EXPECT_EQ(test::Texts(FServer.Batches()),
+                  c.dryRunReads ? TTexts(window.begin(), first) : TTexts{});
+        FServer.ClearBatches();
     }
 }
 
 TEST_F(CommandLineChangesTest, WithoutYesOrWithDryRunNothingIsSentOrSaved) {
     const std::string before = FDir.Read("InitPrg.ini");
     for (const TCommandCase& c : kCommands) {
+        if (c.dryRunReads) continue;  // the case above holds what such a dry run reads
         for (const auto& arguments : {c.arguments, With(c.arguments, {"--dry-run"}),
                                       With(c.arguments, {"--dry-run", "--yes"})}) {
             const TRun run = Run(arguments);
@@ -308,6 +341,57 @@ TEST_F(CommandLineChangesTest, AFailureIsExitCodeOneWithTheServersMessageAndALos
     }
 }
 
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The console speaks English, with --json too: the window's Persian status texts come out as
+// their English equivalents, names and the server's words as they are.
+TEST_F(CommandLineChangesTest, WhatACommandReportsIsEnglish) {
+    const std::vector<std::string> setup = {"setup", "--database", "Orlest", "--product",
+                                            "sms",   "--device",   "toosun", "--yes"};
+    FServer.AnswerWhen(
+        {"[Meldane].sys.index_columns", {"IndexName", "TableRows"}, {{std::nullopt, "5000"}}});
+    const TRun done = Run(setup);
+    EXPECT_EQ(done.code, kExitOk) << done.err;
+    EXPECT_EQ(done.out,
+              "setup: done\n  every punch reads all 5000 rows of Meldane.dbo.tbl_IO, as no index "
+              "leads with its column Member_Ref; the installed links window can make that "
+              "index\n");
+    const TRun json = Run(With(setup, {"--json"}));
+    EXPECT_NE(json.out.find("\"messages\": [\n    \"every punch reads all 5000 rows"),
+              std::string::npos)
+        << json.out;
+    EXPECT_TRUE(IsAscii(json.out)) << json.out;
+
+    FServer.FailWhen(test::Failure("CREATE TRIGGER", 2714, "There is already an object named it."));
+    const TRun stopped = Run(setup);
+    EXPECT_EQ(stopped.code, kExitProblem);
+    EXPECT_NE(stopped.err.find("\n  There is already an object named it.\n  the run stopped at its "
+                               "batch "),
+              std::string::npos)
+        << stopped.err;
+
+    FServer.AnswerWhen(
+        {"Need.Kind",
+         {"Kind", "Db", "Obj", "Col"},
+         {{"T", "Orlest", "TblLogs", std::nullopt}, {"C", "Meldane", "tbl_IO", "xTime"}}});
+    const TRun missing = Run(setup);
+    EXPECT_EQ(missing.code, kExitProblem);
+    EXPECT_EQ(missing.err,
+              "error: setup failed\n  the link was not installed; the server lacks:\n"
+              "  table Orlest.dbo.TblLogs\n  column Meldane.dbo.tbl_IO.xTime\n");
+    const TRun transfer = Run(
+        {"transfer", "--database", "Orlest", "--product", "sms", "--device", "toosun", "--yes"});
+    EXPECT_EQ(transfer.code, kExitProblem);
+    EXPECT_NE(transfer.err.find("  the transfer did not start; the server lacks:\n"
+                                "  table Orlest.dbo.TblLogs\n"),
+              std::string::npos)
+        << transfer.err;
+    for (const TRun& run : {stopped, missing, transfer}) EXPECT_TRUE(IsAscii(run.err)) << run.err;
+}
+
 TEST_F(CommandLineChangesTest, ATransferReportsItsProgressAndCtrlCStopsItAfterTheCurrentStep) {
     const std::vector<std::string> transfer = {"transfer", "--database", "BioStar", "--product",
                                                "sms",      "--device",   "suprema", "--yes"};
@@ -320,15 +404,17 @@ TEST_F(CommandLineChangesTest, ATransferReportsItsProgressAndCtrlCStopsItAfterTh
         << done.err;
 
     FServer.ClearBatches();
-    FServer.DelayWhen(kStepAnswer, std::chrono::milliseconds(1500));
-    std::thread interrupt([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    FServer.HoldWhen(kStepAnswer);
+    std::thread interrupt([this] {
+        // While the first step is under way, held by the server.
+        while (FServer.Held() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 #ifdef _WIN32
         // Under Wine no console's Ctrl+C reaches a test run: the handler's own request.
         cli::TStopRequest::Request();
 #else
         std::raise(SIGINT);
 #endif
+        FServer.Release(2);  // the step under way, and the next one should it be sent
     });
     const TRun stopped = Run(transfer);
     interrupt.join();
@@ -341,6 +427,54 @@ TEST_F(CommandLineChangesTest, ATransferReportsItsProgressAndCtrlCStopsItAfterTh
         steps += batch.find(kStepAnswer) != std::string::npos;
     EXPECT_EQ(steps, 1);
 }
+
+#ifndef _WIN32
+// Runs the program's own entry with standard error on a pipe whose reader is gone, and gives its
+// exit code and what reached standard output.
+TRun RunWithClosedErrorPipe(const std::vector<std::string>& arguments) {
+    int out[2];
+    int closed[2];
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(closed), 0);
+    close(closed[0]);
+    std::cout.flush();
+    const int savedOut = dup(STDOUT_FILENO);
+    const int savedErr = dup(STDERR_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(closed[1], STDERR_FILENO);
+    std::vector<std::string> argv{"IOTorvisk"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) pointers.push_back(argument.data());
+    const int code = cli::RunFromConsole(static_cast<int>(pointers.size()), pointers.data());
+    std::cout.flush();
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    for (const int fd : {savedOut, savedErr, out[1], closed[1]}) close(fd);
+    std::cout.clear();
+    std::cerr.clear();
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, got);
+    close(out[0]);
+    return {code, shown, {}};
+}
+
+// Nobody reads the progress any more: the transfer stops before its next step, and says so where
+// it still can, with the exit code of a stopped transfer.
+TEST_F(CommandLineChangesTest, AClosedProgressPipeStopsTheTransferAfterTheCurrentStep) {
+    const std::string settings = (FDir.Path() / "InitPrg.ini").string();
+    const TRun run =
+        RunWithClosedErrorPipe({"transfer", "--settings", settings, "--database", "BioStar",
+                                "--product", "sms", "--device", "suprema", "--yes"});
+    EXPECT_EQ(run.code, kExitProblem);
+    EXPECT_EQ(run.out,
+              "transfer: stopped, 0 of 12000 events, 0 rows written; the steps written before "
+              "stay\n");
+    for (const std::string& batch : test::Texts(FServer.Batches()))
+        EXPECT_EQ(batch.find(kStepAnswer), std::string::npos);
+}
+#endif
 
 TEST_F(CommandLineChangesTest, TheScriptIsTheLinksWindowsWithTheChoiceAtItsTopAndNothingIsSent) {
     const TReviewScript window = ComposeReviewScript(kToosunToSms, {}, FTemplates, true);

@@ -39,14 +39,37 @@ TEST(LinkTriggers, AreTheTriggersTheLinkScriptsCreate) {
 using InstalledLinksTest = test::TConnectedTest;
 
 // The database's name is quoted wherever the listing names it, even one that holds the
-// placeholder or a closing bracket.
+// placeholders or a closing bracket or quote.
 TEST_F(InstalledLinksTest, TheListingQuotesTheDatabaseEverywhere) {
-    const TDatabaseLinks listed = ListInstalledLinks("Od]d 1=1", Templates(), FConnection);
+    const TDatabaseLinks listed = ListInstalledLinks("Od]d' 1=1 3=3", Templates(), FConnection);
     EXPECT_FALSE(listed.unreadable);
     ASSERT_EQ(FServer.Batches().size(), 1u);
     const std::string sql = FServer.Batches()[0].text;  // a copy: Batches() is one too
-    EXPECT_EQ(Count(sql, "[Od]]d 1=1].sys."), 4u) << sql;
-    EXPECT_EQ(Count(sql, "1=1"), 4u) << sql;
+    EXPECT_EQ(Count(sql, "[Od]]d' 1=1 3=3].sys."), 4u) << sql;
+    EXPECT_EQ(Count(sql, "DB_ID(N'Od]d'' 1=1 3=3')"), 1u) << sql;
+    EXPECT_EQ(Count(sql, "1=1"), 5u) << sql;
+    EXPECT_EQ(Count(sql, "3=3"), 5u) << sql;
+}
+
+// A catalog that cannot be read is no database of the site only when the server says it has no
+// database of that name; any other failure says nothing of its links.
+TEST_F(InstalledLinksTest, AnUnreadableCatalogIsAbsentOnlyWhenTheServerHasNoSuchDatabase) {
+    FServer.AnswerWhen({"DB_ID(N'Quilbet')", {"DatabaseId"}, {{std::nullopt}}});
+    FServer.AnswerWhen({"DB_ID(N'Orlest')", {"DatabaseId"}, {{"7"}}});
+    FServer.FailWhen(test::Failure("[Quilbet].sys.triggers", 208,
+                                   "Invalid object name 'Quilbet.sys.triggers'."));
+    FServer.FailWhen(
+        test::Failure("[Orlest].sys.triggers", 1222, "Lock request time out period exceeded."));
+    const auto listed =
+        ListInstalledLinks({"Quilbet", "Orlest", "BioStar"}, Templates(), FConnection);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_TRUE(listed[0].absent);
+    EXPECT_FALSE(Failed(listed[0]));
+    EXPECT_FALSE(listed[1].absent);
+    EXPECT_TRUE(Failed(listed[1]));
+    EXPECT_EQ(listed[1].unreadable, "Lock request time out period exceeded.");
+    EXPECT_FALSE(listed[2].unreadable);
+    EXPECT_FALSE(listed[2].absent);
 }
 
 TEST_F(InstalledLinksTest, OnlyLinkTriggersAreListedWhateverTheirCase) {
@@ -107,27 +130,39 @@ TEST_F(InstalledLinksTest, RemovalQuotesSchemaAndName) {
 }
 
 // A name from the catalog reaches the server in its brackets and inside the one batch of the
-// drop, whatever it holds, as the schema and as the trigger.
-class RemovalOfAHostileName : public test::TConnectedTest,
+// change, whatever it holds, as the schema, the table and the trigger: for a drop, and for
+// switching the link off and on.
+class ChangeOfAHostileName : public test::TConnectedTest,
                               public testing::WithParamInterface<test::THostileName> {};
 
-TEST_P(RemovalOfAHostileName, IsOneWholeBatch) {
+TEST_P(ChangeOfAHostileName, IsOneWholeBatch) {
     const std::string& name = GetParam().text;
     FServer.AddDatabase("Orlest");
     TBatchRunner runner(FConnection);
+    const std::pair<TLinkChange, std::string> changes[] = {
+        {TLinkChange::kRemove, "DROP TRIGGER "},
+        {TLinkChange::kDisable, "DISABLE TRIGGER "},
+        {TLinkChange::kEnable, "ENABLE TRIGGER "}};
     for (const TInstalledLink& link :
          {TInstalledLink{"Orlest", name, "TblLogs", "Clock_Insert", 0, true, ""},
+          TInstalledLink{"Orlest", "dbo", name, "Clock_Insert", 0, true, ""},
           TInstalledLink{"Orlest", "dbo", "TblLogs", name, 0, true, ""}}) {
-        FServer.ClearBatches();
-        const TStatus status = RemoveInstalledLink(link, Templates(), runner);
-        EXPECT_TRUE(status.success) << status.text;
-        EXPECT_EQ(test::Texts(FServer.Batches()),
-                  std::vector<std::string>{"use [Orlest] \r\n\r\nDROP TRIGGER " +
-                                           QuoteName(link.schema) + "." + QuoteName(link.trigger)});
+        for (const auto& [change, statement] : changes) {
+            FServer.ClearBatches();
+            const TStatus status = ChangeInstalledLink(link, change, Templates(), runner);
+            EXPECT_TRUE(status.success) << status.text;
+            const std::string on = change == TLinkChange::kRemove
+                                       ? ""
+                                       : " ON " + QuoteName(link.schema) + "." + QuoteName(link.table);
+            EXPECT_EQ(test::Texts(FServer.Batches()),
+                      std::vector<std::string>{"use [Orlest] \r\n\r\n" + statement +
+                                               QuoteName(link.schema) + "." +
+                                               QuoteName(link.trigger) + on});
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RemovalOfAHostileName, testing::ValuesIn(test::kHostileNames),
+INSTANTIATE_TEST_SUITE_P(Names, ChangeOfAHostileName, testing::ValuesIn(test::kHostileNames),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstalledLinksTest, ARemovalWhoseFailureSaysNothingIsNoSuccess) {

@@ -1,6 +1,9 @@
 // The connection through the real ODBC driver manager and FreeTDS, against the test server.
+#include "data/ConnectFailure.h"
 #include "data/Connection.h"
 #include "data/OdbcSession.h"
+#include "data/TextUtil.h"
+#include "data/Texts.h"
 #include "tests/support/ProviderStrings.h"
 #include "tests/support/TdsTestServer.h"
 
@@ -81,6 +84,70 @@ INSTANTIATE_TEST_SUITE_P(
                     TLoginCase{"UnknownCatalogue", TTdsTestServer::kPassword, "Nowhere",
                                "Cannot open database \"Nowhere\" requested by the login."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A failed open names what it tried to reach and why, in plain words, before the driver's own
+// text; never the password.
+struct TFailedOpenCase {
+    const char* name;
+    std::string server;  // empty: the test server
+    std::string catalogue;
+    std::string password;
+    TConnectReason reason;
+    std::string driverSaid;  // a part of the driver's text
+};
+
+class TFailedOpenTest : public TConnectionTest,
+                        public testing::WithParamInterface<TFailedOpenCase> {};
+
+TEST_P(TFailedOpenTest, NamesTheServerTheLoginTheDatabaseAndTheReason) {
+    const TFailedOpenCase& c = GetParam();
+    int gonePort = 0;
+    {
+        TTdsTestServer gone;
+        gonePort = gone.Port();
+    }
+    const std::string server = c.server.empty()     ? "127.0.0.1," + std::to_string(FServer.Port())
+                               : c.server == "gone" ? "127.0.0.1," + std::to_string(gonePort)
+                                                    : c.server;
+    FConnection.SetConnectionString("Provider=SQLOLEDB.1;Password=\"" + c.password +
+                                    "\";Persist Security Info=True;User ID=sa;Initial Catalog=" +
+                                    c.catalogue + ";Data Source=" + server + test::kProviderTail);
+    const auto error = FConnection.Open();
+    ASSERT_TRUE(error);
+    std::string expected = std::string(texts::kCannotConnect) + texts::kPartSeparator +
+                           WithArguments(texts::kPlaceServer, {server}) + texts::kPartSeparator +
+                           WithArguments(texts::kPlaceSqlLogin, {"sa"}) + texts::kPartSeparator;
+    if (!c.catalogue.empty())
+        expected += WithArguments(texts::kPlaceDatabase, {c.catalogue}) + texts::kPartSeparator;
+    expected +=
+        WithArguments(texts::kConnectReason, {texts::kConnectReasons[static_cast<int>(c.reason)]}) +
+        texts::kPartSeparator + WithArguments(texts::kDriverSaid, {""});
+    EXPECT_TRUE(error->starts_with(expected)) << *error << "\nexpected: " << expected;
+    EXPECT_NE(error->find(c.driverSaid), std::string::npos) << *error;
+    EXPECT_EQ(error->find(c.password), std::string::npos) << *error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TFailedOpenTest,
+    testing::Values(TFailedOpenCase{"WrongPassword", "", "master", "Wrong;Secret9",
+                                    TConnectReason::kLoginRefused, "Login failed for user 'sa'."},
+                    TFailedOpenCase{"UnknownCatalogue", "", "Nowhere", TTdsTestServer::kPassword,
+                                    TConnectReason::kDatabaseRefused,
+                                    "Cannot open database \"Nowhere\""},
+                    TFailedOpenCase{"NothingListening", "gone", "", "Secret9",
+                                    TConnectReason::kServerNotFound, "Unable to connect"},
+                    TFailedOpenCase{"UnknownHost", "no-such-host.invalid", "", "Secret9",
+                                    TConnectReason::kServerNotFound, "Unable to connect"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConnectReason, IsReadFromTheDriversRecords) {
+    EXPECT_EQ(ConnectReasonOf({{"HYT00", 0}}), TConnectReason::kTimedOut);
+    EXPECT_EQ(ConnectReasonOf({{"IM002", 0}}), TConnectReason::kNoDriver);
+    EXPECT_EQ(ConnectReasonOf({{"42000", 4060}, {"28000", 18456}}),
+              TConnectReason::kDatabaseRefused);
+    EXPECT_EQ(ConnectReasonOf({{"08001", 0}}), TConnectReason::kServerNotFound);
+    EXPECT_EQ(ConnectReasonOf({{"HY000", 0}}), TConnectReason::kOther);
+}
 
 TEST_F(TConnectionTest, EmptyConnectionStringFailsReadably) {
     const auto error = FConnection.Open();

@@ -176,6 +176,112 @@ TEST_F(PersonIndexRun, MakingAndDroppingSayHowItWent) {
     EXPECT_EQ(test::Texts(FServer.Batches()), test::ExpectedBatches("person_index_SMS"));
 }
 
+// How a change of the index ended: what the server answered, then what the catalog shows once
+// the batch has ended; a success is the catalog showing what the change was for.
+struct TChangeEnd {
+    const char* name;
+    TIndexChange change;
+    TExecResult batch;
+    bool cancelled;
+    std::optional<std::string> unreadable;  // the read of the catalog after the batch
+    bool ownIndexAfter;
+    bool success;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const TChangeEnd& end, std::ostream* os) { *os << end.name; }
+
+const std::string kOwn = " Meldane.dbo.tbl_IO.IX_IOTorvisk_PersonDate";
+const TExecResult kDone{};
+const TExecResult kRefused{false, "Cannot find the object \"dbo.tbl_IO\".", false, false};
+const TExecResult kCancelled{false, "Operation canceled", false, false};
+const TExecResult kTimedOut{false, "Query timeout expired", false, true};
+constexpr TIndexChange kCreate = TIndexChange::kCreate;
+constexpr TIndexChange kDrop = TIndexChange::kDrop;
+
+const TChangeEnd kChangeEnds[] = {
+    {"Made", kCreate, kDone, false, {}, true, true, {texts::kIndexCreated + kOwn}},
+    {"Dropped", kDrop, kDone, false, {}, false, true, {texts::kIndexDropped + kOwn}},
+    {"RefusedAndNotMade",
+     kCreate,
+     kRefused,
+     false,
+     {},
+     false,
+     false,
+     {texts::kIndexCreationError, kRefused.error, texts::kIndexNotOnTable + kOwn}},
+    {"CancelledAndNotMade",
+     kCreate,
+     kCancelled,
+     true,
+     {},
+     false,
+     false,
+     {texts::kIndexCreationCancelled, texts::kIndexNotOnTable + kOwn}},
+    // The server had made it by the time the cancel reached it.
+    {"CancelledTooLate", kCreate, kDone, true, {}, true, true, {texts::kIndexCreated + kOwn}},
+    // The time ran out, and the server went on and made it all the same.
+    {"TimedOutButMade",
+     kCreate,
+     kTimedOut,
+     false,
+     {},
+     true,
+     true,
+     {texts::kIndexCreationTimedOut, texts::kIndexOnTable + kOwn}},
+    {"DropCancelledKeepsIt",
+     kDrop,
+     kCancelled,
+     true,
+     {},
+     true,
+     false,
+     {texts::kIndexDropCancelled, texts::kIndexOnTable + kOwn}},
+    {"DropTimedOut",
+     kDrop,
+     kTimedOut,
+     false,
+     {},
+     true,
+     false,
+     {texts::kIndexDropTimedOut, texts::kIndexOnTable + kOwn}},
+    // Reported done, yet the catalog does not show it.
+    {"DoneButNotInTheCatalog",
+     kCreate,
+     kDone,
+     false,
+     {},
+     false,
+     false,
+     {texts::kIndexCreated + kOwn, texts::kIndexNotOnTable + kOwn}},
+    {"CatalogUnreadable",
+     kCreate,
+     kCancelled,
+     true,
+     "lock request time out period exceeded",
+     false,
+     false,
+     {texts::kIndexCreationCancelled, texts::kIndexStateUnknown,
+      "lock request time out period exceeded"}},
+};
+
+class IndexChangeEnd : public testing::TestWithParam<TChangeEnd> {};
+
+TEST_P(IndexChangeEnd, SaysWhatTheServerAnsweredThenWhatTheCatalogShows) {
+    const TChangeEnd& end = GetParam();
+    TPersonIndexFact after{kSmsIo, end.unreadable, !end.unreadable, 1200000, {"IX_Site"}};
+    if (end.ownIndexAfter) after.indexes.push_back("ix_iotorvisk_persondate");
+    const TStatus outcome =
+        IndexChangeOutcome(end.change, end.batch, end.cancelled, after, Templates());
+    EXPECT_EQ(outcome.success, end.success);
+    std::string lines;
+    for (const std::string& line : end.lines) lines += (lines.empty() ? "" : "\r\n") + line;
+    EXPECT_EQ(outcome.text, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, IndexChangeEnd, testing::ValuesIn(kChangeEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TInstalledLink Link(const char* database, const char* table, const char* trigger,
                     std::optional<int> target) {
     return {database, "dbo", table, trigger, target, true, ""};

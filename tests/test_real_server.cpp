@@ -676,10 +676,14 @@ INSTANTIATE_TEST_SUITE_P(Logs, TransferSameness,
 // ---- Removal of the device software's users ---------------------------------------------------
 
 TEST_F(RealServer, RemovalEmptiesTheUsersOfTheChosenDatabaseOnly) {
+    // What the question says it deletes; a database without the table has no count.
+    EXPECT_EQ(CountDeviceUsers("BioStar", Templates(), Conn()), 2);
+    EXPECT_EQ(CountDeviceUsers("Meldane", Templates(), Conn()), std::nullopt);
     TBatchRunner runner(Conn());
     const TStatus status = RunUserRemoval("BioStar", Templates(), runner);
     EXPECT_TRUE(status.success) << status.text;
     EXPECT_TRUE(HasCount("BioStar.dbo.TB_USER", "", 0));
+    EXPECT_EQ(CountDeviceUsers("BioStar", Templates(), Conn()), 0);
     EXPECT_TRUE(HasCount("Orlest.dbo.TB_USER", "", 2));
     EXPECT_TRUE(HasCount("Elmosanat.dbo.TB_USER", "", 2));
 }
@@ -1045,6 +1049,7 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileNameOnServer, ::testing::ValuesIn(test::k
 TEST_F(RealServer, ADatabaseThatIsNotThereIsListedAsUnreadable) {
     const TDatabaseLinks listed = ListInstalledLinks("Nowhere", Templates(), Conn());
     EXPECT_TRUE(listed.unreadable);
+    EXPECT_TRUE(listed.absent);  // and so no failure of the site's health
     EXPECT_TRUE(listed.links.empty());
 }
 

@@ -93,6 +93,33 @@ TEST_F(RealServerCommandLine, ALinkSetUpFromTheCommandLineWritesPunchesAndItsRem
               "gone");
 }
 
+// A link switched off takes no punch and makes health fail; switched on again it links them again.
+TEST_F(RealServerCommandLine, ALinkSwitchedOffAndOnAgainShowsInHealthAndLinksAgain) {
+    ASSERT_EQ(Run({"setup", "--database", "BioStar", "--product", "sms", "--device", "suprema",
+                   "--interval", "0", "--yes"})
+                  .code,
+              cli::kExitOk);
+    const TRun off =
+        Run({"disable-link", "--database", "BioStar", "--trigger", "Clock_Insert", "--yes"});
+    ASSERT_EQ(off.code, cli::kExitOk) << off.err;
+    const TRun offHealth = Run({"health"});
+    EXPECT_EQ(offHealth.code, cli::kExitProblem) << offHealth.out << offHealth.err;
+    EXPECT_NE(UpperAscii(offHealth.out).find("CLOCK_INSERT ON DBO.TB_EVENT_LOG, WRITES TO SMS: "
+                                             "DISABLED"),
+              std::string::npos)
+        << offHealth.out;
+    Punch("1001", kMorning);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Meldane.dbo.tbl_IO"), "0");
+
+    const TRun on =
+        Run({"enable-link", "--database", "BioStar", "--trigger", "Clock_Insert", "--yes"});
+    ASSERT_EQ(on.code, cli::kExitOk) << on.err;
+    const TRun onHealth = Run({"health"});
+    EXPECT_EQ(onHealth.code, cli::kExitOk) << onHealth.out << onHealth.err;
+    Punch("1001", kTwoMinutesLater);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Meldane.dbo.tbl_IO"), "1");
+}
+
 TEST_F(RealServerCommandLine, ATransferFromTheCommandLineWritesTheStoredLog) {
     Punch("1001", kMorning);
     Punch("1001", kTwoMinutesLater);

@@ -2,8 +2,10 @@
 // speaks TDS and runs T-SQL). Like test_real_server, it runs only when IOTORVISK_TEST_INI names a
 // settings file of a disposable server, where it drops and creates the suite's databases.
 
+#include "cli/CommandLine.h"
 #include "data/BatchRunner.h"
 #include "data/Connection.h"
+#include "data/ShamsiDate.h"
 #include "data/SysUtil.h"
 #include "data/TextUtil.h"
 #include "links/Health.h"
@@ -12,12 +14,16 @@
 #include "links/SetupCommand.h"
 #include "links/TryCard.h"
 #include "tests/support/RealServerFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +56,12 @@ std::string Today() { return Value("SELECT CONVERT(varchar(10), GETDATE(), 111)"
 std::string DaysAgo(int days) {
     return Value("SELECT CONVERT(varchar(10), DATEADD(dd, -" + std::to_string(days) +
                  ", GETDATE()), 111)");
+}
+
+// The date of `days` days back as the day-by-day reads show it: Shamsi, by the calendar.
+std::string ShamsiDaysAgo(int days) {
+    return WithShamsiDate(Value("SELECT CONVERT(varchar(10), DATEADD(dd, -" + std::to_string(days) +
+                                ", GETDATE()), 120)"));
 }
 
 // A moment of today at `minutes` after midnight, `days` days back.
@@ -179,7 +191,8 @@ TEST_P(LinkHealth, ReadsTheDaysPunchesRowsAndUnmatchedCardsOfEveryLink) {
 
     const THealthReport report = Health();
     ASSERT_EQ(report.links.size(), 1u);
-    EXPECT_EQ(report.unreadable.size(), 1u);  // Nowhere
+    ASSERT_EQ(report.unreadable.size(), 1u);  // Nowhere
+    EXPECT_TRUE(report.unreadable[0].absent);
     const TLinkHealth& health = report.links[0];
     EXPECT_EQ(health.state, TLinkState::kEnabled);
     ASSERT_TRUE(health.device.answer) << health.device.failure.message;
@@ -210,6 +223,41 @@ TEST_P(LinkHealth, TryingACardShowsTheRowAndLeavesNothing) {
     EXPECT_EQ(Value("SELECT @@TRANCOUNT"), "0");
 }
 
+// Punches of three days of the last 30, one of them of cards that nobody has, and the rows the
+// link wrote for them, one of them as if on the day of its punch: each day shows its own, every
+// other day nothing.
+TEST_P(LinkHealth, ShowsEachOfTheLastThirtyDays) {
+    const TLink& link = GetParam();
+    ASSERT_TRUE(Install(link.script, link.database));
+    ASSERT_TRUE(Punch(*link.device, 1001, At(8 * 60, 12)));
+    ASSERT_TRUE(
+        Send("UPDATE " + std::string(link.target) + " SET TransferDate = " + At(8 * 60, 12)));
+    ASSERT_TRUE(Punch(*link.device, 2001, At(9 * 60, 3)));
+    ASSERT_TRUE(Punch(*link.device, 2002, At(9 * 60 + 10, 3)));
+    ASSERT_TRUE(Punch(*link.device, 1001, At(7 * 60)));
+    ASSERT_TRUE(Punch(*link.device, 1001, At(8 * 60)));
+    ASSERT_TRUE(Punch(*link.device, 2001, At(9 * 60, 40)));  // before the days read
+
+    const THealthReport report = Health();
+    ASSERT_EQ(report.links.size(), 1u);
+    const THealthRead<std::vector<THealthDay>>& read = report.links[0].days;
+    ASSERT_TRUE(read.answer) << read.failure.message;
+    const std::vector<THealthDay>& days = *read.answer;
+    ASSERT_EQ(days.size(), 30u);
+    for (int daysAgo = 29; daysAgo >= 0; --daysAgo) {
+        const THealthDay& day = days[static_cast<std::size_t>(29 - daysAgo)];
+        const auto [punches, unmatched, written] = daysAgo == 12  ? std::array{1, 0, 1}
+                                                   : daysAgo == 3 ? std::array{2, 2, 0}
+                                                   : daysAgo == 0 ? std::array{2, 0, 2}
+                                                                  : std::array{0, 0, 0};
+        EXPECT_EQ(day.date, ShamsiDaysAgo(daysAgo));
+        EXPECT_EQ(day.punches, punches) << day.date;
+        EXPECT_EQ(day.unmatched, unmatched) << day.date;
+        EXPECT_EQ(day.written, written) << day.date;
+    }
+    EXPECT_TRUE(AllLinksWorking(report));
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, LinkHealth, ::testing::ValuesIn(kLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -230,6 +278,46 @@ TEST_F(RealServerHealth, ReadsAreBoundedByTheDaysShownAndShowTheMostRecentFirst)
     EXPECT_EQ(unmatched.cards[1].punches, 2);
     EXPECT_EQ(unmatched.cards[1].lastPunch, DaysAgo(3) + " 09:05");
     EXPECT_EQ(report.links[0].device.answer->today, 2);
+}
+
+// The command line's report of the same days, and its span.
+TEST_F(RealServerHealth, HealthAsJsonGivesEachDayAndDaysChangesTheSpan) {
+    ASSERT_TRUE(Install(TScriptId::qrBioStarToMeldane, "BioStar"));
+    ASSERT_TRUE(Punch(kSuprema, 2001, At(9 * 60, 3)));
+    ASSERT_TRUE(Punch(kSuprema, 1001, At(8 * 60)));
+    test::TTempDir dir;
+    std::ifstream ini(Ini(), std::ios::binary);
+    std::ostringstream settings;
+    settings << ini.rdbuf();
+    dir.Write("InitPrg.ini", settings.str());
+    const auto run = [&](std::vector<std::string> arguments) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(cli::RunCommandLine(arguments, dir.Path(), out, err), 0) << err.str();
+        return out.str();
+    };
+    const auto day = [](const std::string& date, int punches, int unmatched, int written) {
+        return "\"date\": \"" + date + "\",\n          \"punches\": " + std::to_string(punches) +
+               ",\n          \"unmatched\": " + std::to_string(unmatched) +
+               ",\n          \"written\": " + std::to_string(written) + "\n";
+    };
+    const std::string json = run({"health", "--json"});
+    EXPECT_NE(json.find("\"days\": [\n        {\n          " + day(ShamsiDaysAgo(29), 0, 0, 0)),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(day(ShamsiDaysAgo(3), 1, 1, 0)), std::string::npos) << json;
+    EXPECT_NE(json.find(day(ShamsiDaysAgo(0), 1, 0, 1) + "        }\n      ]"), std::string::npos)
+        << json;
+    const std::string text = run({"health", "--days", "4"});
+    EXPECT_NE(text.find("  each day:\n    " + ShamsiDaysAgo(3) +
+                        ": 1 punch, 1 unmatched, 0 written\n"
+                        "    " +
+                        ShamsiDaysAgo(2) + ": 0 punches, 0 unmatched, 0 written\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(ShamsiDaysAgo(0) + ": 1 punch, 0 unmatched, 1 written\nresult:"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(RealServerHealth, ADisabledADroppedAndAMissingLinkAreNotWorking) {
@@ -275,6 +363,25 @@ TEST_F(RealServerHealth, TryingACardSaysWhyNothingWasWritten) {
     ASSERT_TRUE(Send("use [master]"));
     EXPECT_EQ(TryCard(link, "1001", Templates(), Conn(), 30).end, TTryEnd::kNoLink);
     EXPECT_EQ(Count("BioStar.dbo.TB_EVENT_LOG"), 1);
+}
+
+// Another trigger of the site's own on the device table answers rows of its own: the test punch
+// reads only its own answer.
+TEST_F(RealServerHealth, TryingACardBesideASiteTriggerThatAnswersRows) {
+    ASSERT_TRUE(Install(TScriptId::qrBioStarToMeldane, "BioStar"));
+    ASSERT_TRUE(Send("use [BioStar]"));
+    ASSERT_TRUE(
+        Send("CREATE TRIGGER dbo.SiteAudit ON dbo.TB_EVENT_LOG FOR INSERT AS "
+             "SELECT COUNT(*) AS Audited FROM inserted"));
+    ASSERT_TRUE(Send("use [master]"));
+    const TInstalledLink link = Listed("BioStar").at(0);
+    const TTryOutcome tried = TryCard(link, "1001", Templates(), Conn(), 30);
+    ASSERT_EQ(tried.end, TTryEnd::kWritten) << tried.message;
+    ASSERT_EQ(tried.rows.size(), 1u);
+    EXPECT_EQ(tried.rows[0].person, "1");
+    EXPECT_EQ(TryCard(link, "2001", Templates(), Conn(), 30).end, TTryEnd::kNoActivePerson);
+    EXPECT_EQ(Count("BioStar.dbo.TB_EVENT_LOG"), 0);
+    EXPECT_EQ(Value("SELECT @@TRANCOUNT"), "0");
 }
 
 // A test punch that outlives its time, or whose connection is cut, leaves nothing either.

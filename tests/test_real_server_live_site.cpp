@@ -6,15 +6,14 @@
 #include "data/Connection.h"
 #include "links/OpenTransaction.h"
 #include "links/SetupCommand.h"
+#include "tests/support/DeviceSession.h"
 #include "tests/support/RealServerSuite.h"
 #include "tests/support/SeededPunches.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace iot {
@@ -58,51 +57,12 @@ void PrintTo(const TLiveLink& link, std::ostream* os) { *os << link.name; }
 // Card 1001 once a minute from 08:00, each punch an insert of its own, as a reader hands them on.
 test::TEvent PunchAt(int minute) { return {0, 1, (8 * 60 + minute) * 60, 0}; }
 
-// The device software: a connection of its own in its own database, storing `punches` one after
-// the other; the first failure of its inserts is kept.
-class TDeviceSession {
-public:
-    TDeviceSession(const TLiveLink& link, int punches) {
-        FConnection.SetConnectionString(test::RealServer().connection.ConnectionString());
-        FThread = std::thread([this, &link, punches] { Store(link, punches); });
-    }
-    ~TDeviceSession() { Join(); }
-
-    void Join() {
-        if (FThread.joinable()) FThread.join();
-    }
-    bool Done() const { return FDone; }
-    int Stored() const { return FStored; }
-    const std::string& Failure() const { return FFailure; }
-
-private:
-    void Store(const TLiveLink& link, int punches) {
-        if (const auto failure = FConnection.Open()) {
-            FFailure = *failure;
-        } else if (const TExecResult use = FConnection.Execute(
-                       "use [" + std::string(link.database) + "]", kTimeoutSeconds);
-                   !use.ok) {
-            FFailure = use.error;
-        } else {
-            for (int i = 0; i < punches && FFailure.empty(); ++i) {
-                const TExecResult result = FConnection.Execute(
-                    test::InsertOf(*link.device, {PunchAt(i)}), kTimeoutSeconds);
-                if (result.ok) {
-                    ++FStored;
-                } else {
-                    FFailure = result.error;
-                }
-            }
-        }
-        FDone = true;
-    }
-
-    TConnection FConnection;
-    std::thread FThread;
-    std::atomic<bool> FDone = false;
-    std::atomic<int> FStored = 0;
-    std::string FFailure;
-};
+// Card 1001 `punches` times, a minute apart, as a reader hands them on.
+std::vector<test::TEvent> PunchesOfAMinute(int punches) {
+    std::vector<test::TEvent> minutes;
+    for (int i = 0; i < punches; ++i) minutes.push_back(PunchAt(i));
+    return minutes;
+}
 
 class LiveSite : public test::TRealServerTest, public ::testing::WithParamInterface<TLiveLink> {
 protected:
@@ -130,7 +90,8 @@ TEST_P(LiveSite, EveryPunchStoredWhileTheLinkIsSetUpAgainGetsItsRow) {
     ASSERT_TRUE(first.success) << first.text;
 
     constexpr int kPunches = 80;
-    TDeviceSession device(GetParam(), kPunches);
+    test::TDeviceSession device(GetParam().database, *GetParam().device,
+                                PunchesOfAMinute(kPunches));
     int setUps = 0;
     while (!device.Done()) {
         const TStatus again = SetUp(runner);

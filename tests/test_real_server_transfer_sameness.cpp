@@ -246,6 +246,8 @@ TEST_P(TransferSameness, WritesTheRowsOfThePunchByPunchRule) {
             const TTransferOutcome again = Transfer(transfer, firstDate);
             ASSERT_EQ(again.end, TTransferEnd::Succeeded) << again.error;
             EXPECT_EQ(again.progress.rowsWritten, 0);
+            EXPECT_EQ(again.progress.rowsPresent,
+                      outcome.progress.rowsWritten + outcome.progress.rowsPresent);
             EXPECT_EQ(RowsOf(*transfer.target), written);
 
             const std::string byTheRule = ReferenceRows(transfer, firstDate);
@@ -328,13 +330,13 @@ TEST_P(BrokenPlan, IsSeenAsADifference) {
     const std::optional<TShamsiDate> firstDate = TShamsiDate{2024, 3, 2};
     std::vector<std::string> broken =
         ComposeTransfer(transfer.script, transfer.database, SuiteTemplates(), firstDate);
-    // The plan or the step, whichever holds the text.
-    const std::string_view from = GetParam().from;
-    const auto batch = std::find_if(broken.begin(), broken.end(), [&](const std::string& text) {
-        return text.find(from) != std::string::npos;
+    // The plan or the step, whichever holds what is broken.
+    const auto holder = std::find_if(broken.begin(), broken.end(), [](const std::string& batch) {
+        return batch.find(GetParam().from) != std::string::npos;
     });
-    ASSERT_NE(batch, broken.end()) << from;
-    batch->replace(batch->find(from), from.size(), GetParam().to);
+    ASSERT_NE(holder, broken.end()) << GetParam().from;
+    holder->replace(holder->find(GetParam().from), std::string_view(GetParam().from).size(),
+                    GetParam().to);
     bool seen = false;
     for (const unsigned seed : {1u, 2u, 3u}) {
         ASSERT_TRUE(HeldOnly(transfer));

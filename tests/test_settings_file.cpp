@@ -88,6 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "A", "\u062B\u0627\u0646\u064A\u0647"},
         TReadCase{"Cp1256", "[IO]\r\nA=\xCB\xC7\xE4\xED\xE5\r\n", "IO", "A",
                   "\u062B\u0627\u0646\u064A\u0647"},
+        // Short code-page text can be valid UTF-8 too: read so, it spells another script.
+        TReadCase{"Cp1256ThatIsValidUtf8", "[DataBase]\r\nPass=\xD3\x90\r\n", "DataBase", "Pass",
+                  "\u0633\u06AF"},
+        TReadCase{"Cp1256ThatIsValidUtf8Greek", "[IO]\r\nA=\xCF\x90\r\n", "IO", "A",
+                  "\u062F\u06AF"},
+        // UTF-8 without a mark, as editors elsewhere write it: Persian yeh, joiner, Latin-1.
+        TReadCase{"Utf8WithoutBom",
+                  "[IO]\r\nA=\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645\r\n", "IO", "A",
+                  "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+        TReadCase{"Utf8LatinWithoutBom", "[DataBase]\r\nPass=M\u00FCller\r\n", "DataBase", "Pass",
+                  "M\u00FCller"},
         TReadCase{"Utf16Le", Utf16Le(kIni), "io", "Between2Cart", "75"},
         TReadCase{"Utf16LePersian", Utf16Le("[IO]\r\nA=\u062B\u0627\u0646\u06CC\u0647\r\n"), "IO",
                   "A", "\u062B\u0627\u0646\u06CC\u0647"},
@@ -201,8 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Persian yeh and Persian digits have no byte in code page 1256.
         TRefusedCase{"PersianYehInCp1256", "[IO]\r\nUser=\xC7\xE1\r\nA=1\r\n", "\u06CC"},
         TRefusedCase{"PersianDigitsInCp1256", "[IO]\r\nUser=\xC7\xE1\r\nA=1\r\n", "\u06F6\u06F0"},
-        // These code-page bytes would form valid UTF-8 and be read back as something else.
-        TRefusedCase{"Cp1256BytesThatLookLikeUtf8", "[IO]\r\nA=\xC7\r\n", "\u062F\u06AF"},
+        // These code-page bytes would form valid UTF-8 of the Arabic script and be read back as
+        // something else.
+        TRefusedCase{"Cp1256BytesThatLookLikeUtf8", "[IO]\r\nA=\xC7\r\n", "\u0639\u06AF"},
+        // This UTF-8 would be read back as the code page.
+        TRefusedCase{"Utf8ThatWouldReadAsCp1256", "[IO]\r\nA=1\r\n", "\u04D0"},
         TRefusedCase{"InvalidUtf8Value", "[IO]\r\nA=1\r\n", "\xC7\xE1"},
         TRefusedCase{"LineEndInValue", "[IO]\r\nA=1\r\n", "1\r\nB=2"},
         // UTF-16 that is not well formed would not come back byte for byte.

@@ -41,7 +41,7 @@ void PrintTo(const TWalk& walk, std::ostream* os) { *os << walk.name; }
 
 const TRows kThreeSteps = {
     {"0", "100", "199", "4000"}, {"1", "200", "299", "4000"}, {"2", "300", "399", "4000"}};
-const TRows kWroteAStep = {{"4000", "3000"}};
+const TRows kWroteAStep = {{"4000", "3000", "500"}};
 
 const TWalk kWalks[] = {
     {"EmptyLogIsDoneAtOnce", {}, kWroteAStep, false, -1, TTransferEnd::Succeeded, 0, 0, 1},
@@ -70,7 +70,7 @@ TEST_P(TransferWalk, SendsOneStepBatchPerPlannedStep) {
     FServer.AddDatabase("BioStar");
     FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, walk.plan});
     if (!walk.stepAnswer.empty())
-        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, walk.stepAnswer});
+        FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, walk.stepAnswer});
     if (walk.stepFails) FServer.FailWhen(test::Failure(kStepAnswer, 547, "conflicted"));
     const TScriptTemplates templates;
     const std::vector<std::string> script =
@@ -97,6 +97,25 @@ TEST_P(TransferWalk, SendsOneStepBatchPerPlannedStep) {
 INSTANTIATE_TEST_SUITE_P(Plans, TransferWalk, testing::ValuesIn(kWalks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using TransferStepAnswer = test::TConnectedTest;
+
+// The rows a step inserts may fire triggers of the site's own on the product's table; what they
+// answer comes before the step's own answer, and counts for nothing.
+TEST_F(TransferStepAnswer, IsItsLastResultAfterASiteTriggersRows) {
+    FServer.AddDatabase("BioStar");
+    FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
+    FServer.AnswerWhen({kStepAnswer, {"Audited", "Note"}, {{"2", "9"}}});
+    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, kWroteAStep});
+    const TScriptTemplates templates;
+    const TTransferOutcome outcome =
+        RunTransfer(FConnection,
+                    ComposeTransfer(TScriptId::Transfer_BioStar_Meldane, "BioStar", templates), {});
+    EXPECT_EQ(outcome.end, TTransferEnd::Succeeded) << outcome.error;
+    EXPECT_EQ(outcome.progress.doneEvents, 12000);
+    EXPECT_EQ(outcome.progress.rowsWritten, 9000);
+    EXPECT_EQ(outcome.progress.rowsPresent, 1500);
+}
+
 // The device database's name stays in the plan's batch, whatever it holds: the plan and each step
 // are the two batches of a transfer from any database.
 class TransferFromAHostileName : public test::TConnectedTest,
@@ -106,7 +125,7 @@ TEST_P(TransferFromAHostileName, SendsThePlanWithTheNameWholeThenTheSteps) {
     const std::string& name = GetParam().text;
     FServer.AddDatabase(name);
     FServer.AnswerWhen({kPlanAnswer, {"Step", "FromEvent", "ToEvent", "Events"}, kThreeSteps});
-    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows"}, kWroteAStep});
+    FServer.AnswerWhen({kStepAnswer, {"Events", "Rows", "Present"}, kWroteAStep});
     const TScriptTemplates templates;
     const TTransferOutcome outcome =
         RunCheckedTransfer(TScriptId::Transfer_BioStar_Meldane, name, templates, FConnection);

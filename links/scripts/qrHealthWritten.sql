@@ -1,5 +1,6 @@
--- The rows that links wrote today into a product's attendance table, bounded by the time each was
--- written, and the latest date and time among them. Reads only.
+-- The rows that links or transfers wrote today into a product's attendance table (its columns do
+-- not tell the two apart), bounded by the time each was written, and the latest date and time
+-- among them. Reads only.
 0=0
 SELECT COUNT(*) AS Written,
     MAX(CONVERT(nvarchar(10), Io.xDate) + N' ' + CONVERT(nvarchar(5), Io.xTime)) AS LastWritten

@@ -2,7 +2,8 @@
 -- back. XACT_ABORT rolls it back on any error and on a cancel or time-out too; a connection that
 -- breaks takes its transaction with it. What the link wrote meanwhile is kept in a table
 -- variable, which a rollback leaves as it is, and answered only once the rollback is done, with
--- whether an active person has the card.
+-- whether an active person has the card. The answer is the batch's last result set: other
+-- triggers of the site's own that the punch fires may answer rows of their own before it.
 SET XACT_ABORT ON
 DECLARE @Card nvarchar(50)
 DECLARE @Before datetime

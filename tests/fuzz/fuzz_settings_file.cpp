@@ -196,7 +196,7 @@ std::optional<std::string> OneChangedPlace(const TLines& before, const TLines& a
 std::optional<std::string> Broken(const TCase& c) {
     const std::optional<std::string> written = IniWithValue(c.file, c.section, c.key, c.value);
     const bool utf16 = c.file.starts_with(kUtf16LeBom);
-    const bool cp1256 = !utf16 && !IsValidUtf8(c.file);
+    const bool cp1256 = SettingsEncodingOf(c.file) == TSettingsEncoding::Cp1256;
     if (!written) {
         // Only the code page lacks letters, and only malformed UTF-16 cannot come back whole.
         const bool mayRefuse =
@@ -210,7 +210,8 @@ std::optional<std::string> Broken(const TCase& c) {
     // Code-page text must not turn into UTF-8; a text left in ASCII reads the same either way.
     const bool ascii = std::all_of(written->begin(), written->end(),
                                    [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-    if (after.bom != before.bom || (cp1256 && !ascii && IsValidUtf8(*written)))
+    if (after.bom != before.bom ||
+        (cp1256 && !ascii && SettingsEncodingOf(*written) != TSettingsEncoding::Cp1256))
         return "the encoding changed";
     if (const auto place = OneChangedPlace(before, after, c, cp1256)) return place;
     for (const TKeyName& other : KeysOf(before, cp1256)) {

@@ -181,6 +181,14 @@ void TProgramTest::StartProgram() {
     FServer->ClearBatches();
 }
 
+QString TProgramTest::ServerName() const {
+    return QStringLiteral("127.0.0.1,%1").arg(FServer->Port());
+}
+
+QStringList TProgramTest::StartStatus() const {
+    return {Utf8(texts::kConnectedTo).arg(ServerName())};
+}
+
 void TProgramTest::StopProgram() {
     if (FWindow) QCOMPARE(FAnswerer->Unanswered(), 0);
     FWindow.reset();

@@ -28,6 +28,10 @@ inline const QColor kExpectedRed(255, 0, 0);
 inline const QColor kExpectedMaroon(128, 0, 0);
 inline const QColor kExpectedDatabaseBand(226, 234, 244);  // a database's row in the links' list
 
+// How long a test waits at most for what the program's worker thread and the server do: long
+// enough for a loaded machine; no outcome depends on it.
+inline constexpr int kServerWaitMs = 30000;
+
 // A modal dialog as the user saw it.
 struct TSeenDialog {
     QString title;
@@ -120,6 +124,10 @@ protected:
     void Choose(int database, int target, int kind, const QString& interval);
     // Presses the set-up button and confirms.
     void RunSetup(const QString& screenshot = {});
+
+    // The test server as the settings name it, and what the status area says at start.
+    QString ServerName() const;
+    QStringList StartStatus() const;
 
     std::unique_ptr<TTdsTestServer> FServer;
     std::unique_ptr<TProgramDir> FDir;

@@ -2,6 +2,7 @@
 #include "app/Main.h"
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
+#include "data/ShamsiDate.h"
 #include "data/Texts.h"
 #include "links/CommandTexts.h"
 #include "links/NeedsCheck.h"
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include <chrono>
 #include <fstream>
 #include <optional>
 
@@ -28,13 +28,13 @@ using iot::test::kExpectedCream;
 using iot::test::kExpectedGreen;
 using iot::test::kExpectedPink;
 using iot::test::kExpectedRed;
+using iot::test::kServerWaitMs;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::Texts;
 using iot::test::TProgramDir;
 using iot::test::Utf8;
 namespace texts = iot::texts;
-using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(TScriptId)
 Q_DECLARE_METATYPE(std::optional<TScriptId>)
@@ -78,8 +78,20 @@ std::vector<std::string> CheckThenLink(TScriptId script, const std::vector<std::
 iot::test::TResultSet MissingObjects(TRows rows) {
     return {kCheck, {"Kind", "Db", "Obj", "Col"}, std::move(rows)};
 }
+// In the read of the count of device users only.
+constexpr char kUserCount[] = "..TB_USER";
 // What only a transfer step's batch holds: the answer it gives.
 constexpr char kStepAnswer[] = "@Events AS Events, @Rows AS Rows";
+
+QString WithoutIsolates(QString text) {
+    for (const char16_t mark : {u'\u2066', u'\u2068', u'\u2069'}) text.remove(QChar(mark));
+    return text;
+}
+
+// What the transfer's end says beside its text: events read, rows written, rows there already.
+QString Counts(int events, int written, int present) {
+    return Utf8(texts::kTransferCounts).arg(events).arg(written).arg(present);
+}
 
 std::string Missing911(const std::string& name) {
     return "Database '" + name + "' does not exist. Make sure that the name is entered correctly.";
@@ -125,7 +137,7 @@ private slots:
                  (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         QCOMPARE(FDir->Settings(), before);
         QVERIFY(FServer->Batches().empty());
-        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
+        QCOMPARE(ShownLines(FWindow->lbMessage), StartStatus());
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
     }
 
@@ -343,6 +355,42 @@ private slots:
         ExpectStatus(kExpectedPink, Utf8(texts::kSettingsNotSaved));
     }
 
+    // The interval typed and then the set-up clicked: the field's check comes alone, and the
+    // set-up's question only for a value that passes.
+    void setupRightAfterTypingChecksTheIntervalFirst_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("below 60") << "30" << Utf8(texts::kIntervalBelow60) << "60";
+        QTest::newRow("no number") << "3a" << Utf8(texts::kNotAnInteger).arg("3a") << "3a";
+    }
+
+    void setupRightAfterTypingChecksTheIntervalFirst() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, after);
+        QApplication::setActiveWindow(FWindow.get());
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        QLineEdit* edit = FWindow->EdtBetweenEachCart;
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        FAnswerer->Click(Utf8(texts::kButtonConfirm), QStringLiteral("dialog_interval_alone"));
+        QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
+        QTest::qWait(100);  // the field's own check, were it to come again
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QCOMPARE(FAnswerer->Seen().front().message, message);
+        QCOMPARE(edit->text(), after);
+        QVERIFY(FServer->Batches().empty());
+        if (after != "60") return;
+        // Once the value passes, the set-up asks.
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(FWindow->BitBtn1, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(2));
+        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmSetup));
+    }
+
     // ---- the check of what the link uses
 
     void setupWithSomethingMissingSendsOnlyTheCheck_data() {
@@ -394,15 +442,39 @@ private slots:
 
     // ---- removal of the device software's users
 
-    void removalAnsweredNoSendsNothing() {
-        FAnswerer->Click(Utf8(texts::kButtonNo));
+    // The question names the database and how many users it would delete; "no" is its default,
+    // so Enter deletes nothing either.
+    void removalAsksNamingWhatItDeletes_data() {
+        QTest::addColumn<bool>("counted");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("counted, no clicked") << true << false;
+        QTest::newRow("counted, Enter") << true << true;
+        QTest::newRow("not counted") << false << false;
+    }
+
+    void removalAsksNamingWhatItDeletes() {
+        QFETCH(bool, counted);
+        QFETCH(bool, enter);
+        if (counted) FServer->AnswerWhen({kUserCount, {"Users"}, {{"37"}}});
+        if (enter)
+            FAnswerer->Answer(TDialogAnswerer::TAction::Enter);
+        else
+            FAnswerer->Click(Utf8(texts::kButtonNo),
+                             counted ? QStringLiteral("dialog_confirm_removal_count") : QString());
         QTest::mouseClick(FWindow->BitBtn2, Qt::LeftButton);
         QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
-        QCOMPARE(FAnswerer->Seen().front().message, Utf8(texts::kConfirmRemoval));
-        QCOMPARE(FAnswerer->Seen().front().buttons,
-                 (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
-        QVERIFY(FServer->Batches().empty());
-        QCOMPARE(FWindow->lbMessage->text(), QStringLiteral("."));
+        const auto& seen = FAnswerer->Seen().front();
+        const QString what = counted ? Utf8(texts::kRemovalUsers).arg("BioStar").arg(37)
+                                     : Utf8(texts::kRemovalUsersUnknown).arg("BioStar");
+        QCOMPARE(WithoutIsolates(seen.message), Utf8(texts::kConfirmRemoval) + '\n' + what);
+        QCOMPARE(seen.buttons, (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
+        QCOMPARE(seen.defaultButton, Utf8(texts::kButtonNo));
+        // Only the count was read: nothing deleted.
+        const auto batches = Texts(FServer->Batches());
+        QCOMPARE(batches.size(), std::size_t(1));
+        QVERIFY(batches[0].find("[BioStar]..TB_USER") != std::string::npos);
+        QVERIFY(batches[0].find("Delete") == std::string::npos);
+        QCOMPARE(ShownLines(FWindow->lbMessage), StartStatus());
     }
 
     void removalInBioStar_data() {
@@ -416,8 +488,10 @@ private slots:
         QFETCH(int, kind);
         Choose(0, 0, kind, "60");
         RunRemoval();
-        QCOMPARE(Texts(FServer->Batches()),
-                 std::vector<std::string>{"use [BioStar] \r\n\r\nDelete From TB_USER"});
+        const auto batches = Texts(FServer->Batches());
+        QCOMPARE(batches.size(), std::size_t(2));  // the count for the question, then the delete
+        QVERIFY(batches[0].find(kUserCount) != std::string::npos);
+        QCOMPARE(batches[1], std::string("use [BioStar] \r\n\r\nDelete From TB_USER"));
         ExpectStatus(kExpectedCream, Utf8(texts::kRemovalDone));
     }
 
@@ -436,7 +510,7 @@ private slots:
             Failure("Delete From TB_USER", 208, "Invalid object name 'TB_USER'.", "Meldane"));
         Choose(database, 0, 0, "60");
         RunRemoval();
-        QCOMPARE(FServer->Batches().size(), std::size_t(1));
+        QCOMPARE(FServer->Batches().size(), std::size_t(2));
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
         QCOMPARE(ShownLines(FWindow->lbMessage),
                  (QStringList{Utf8(texts::kRemovalError), message, QString()}));
@@ -520,9 +594,19 @@ private slots:
         AnswerPlanAndSteps();
         Choose(database, target, kind, "60");
         FWindow->EdtFirstDate->setText(firstDate);
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer(parsed ? QStringLiteral("dialog_confirm_transfer") : QString());
         WaitForTransfer();
         const std::string name = FWindow->cbIO->currentText().toStdString();
+        // It asked first, naming the device database, the product and what it copies.
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        const QString copied = parsed ? Utf8(texts::kTransferFromDate)
+                                            .arg(QString::fromStdString(iot::ShamsiText(*parsed)))
+                                      : Utf8(texts::kTransferWholeLog);
+        QCOMPARE(WithoutIsolates(FAnswerer->Seen().front().message),
+                 Utf8(texts::kConfirmTransfer)
+                     .arg(QString::fromStdString(name), Utf8(texts::kTargets[target]), copied));
+        QCOMPARE(FAnswerer->Seen().front().buttons,
+                 (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         const std::vector<std::string> composed =
             iot::ComposeTransfer(script, name, Templates(), parsed);
         QCOMPARE(composed.size(), std::size_t(2));
@@ -537,6 +621,8 @@ private slots:
             QCOMPARE((std::vector<std::string>{check, composed[0], composed[1]}),
                      iot::test::ExpectedBatches("transfer_BioStar_SMS"));
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
+        ExpectStatus(kExpectedCream,
+                     QStringList{Utf8(texts::kTransferDone), Counts(12000, 9000, 1500)});
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedGreen);
         if (parsed)
             iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_from_date"));
@@ -586,7 +672,7 @@ private slots:
         FServer->FailWhen(
             Failure(kTransferReads, 547, message.toStdString(), {}, statementsBefore));
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer();
         const auto states = WaitForTransfer();
         QCOMPARE(FServer->Batches().size(), std::size_t(2));
         QVERIFY(!states.sawGreen);
@@ -602,7 +688,7 @@ private slots:
         AnswerPlanAndSteps();
         FServer->DropConnectionAfterBatches(2);  // the check and the plan are answered
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer();
         QVERIFY(!WaitForTransfer().sawGreen);
         QCOMPARE(iot::app::TextColor(FWindow->lbSuprema_Transfer_Msg), kExpectedRed);
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
@@ -615,7 +701,7 @@ private slots:
     void transferWithAMissingTableDoesNotStart() {
         FServer->AnswerWhen(MissingObjects({{"T", "Meldane", "tbl_IO", std::nullopt}}));
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer();
         QVERIFY(!WaitForTransfer().sawGreen);
         QCOMPARE(Texts(FServer->Batches()),
                  (std::vector<std::string>{iot::test::ExpectedBatches("transfer_BioStar_SMS")[0]}));
@@ -634,7 +720,7 @@ private slots:
         FServer->FailWhen(
             Failure(kStepAnswer, 547, "The INSERT statement conflicted with a constraint."));
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer();
         const auto states = WaitForTransfer();
         QCOMPARE(FServer->Batches().size(), std::size_t(3));  // the check, the plan, one step
         QVERIFY(!states.sawGreen);
@@ -646,9 +732,9 @@ private slots:
     }
 
     void transferKeepsTheWindowResponsive() {
-        FServer->DelayWhen(kTransferReads, 3s);
+        FServer->HoldWhen(kTransferReads);
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer();
         // At once: the waiting text in black, the ticker running, the other commands held back
         // and the transfer button turned into the one that stops it.
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferWaitDots));
@@ -664,10 +750,13 @@ private slots:
         QCOMPARE(FWindow->ProgressBar1->maximum(), 0);  // busy: no plan yet
         // The ticker animates while the server still works.
         QTRY_COMPARE_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text(),
-                                  Utf8(texts::kTransferWaitDots) + " . ", 2500);
+                                  Utf8(texts::kTransferWaitDots) + " . ", kServerWaitMs);
+        QCOMPARE(FServer->Held(), 1);
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_running"));
+        FServer->Release();
         WaitForTransfer();
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), Utf8(texts::kTransferDone));
+        ExpectStatus(kExpectedCream, QStringList{Utf8(texts::kTransferDone), Counts(0, 0, 0)});
         QVERIFY(!FWindow->Timer1->isActive());
         QVERIFY(!FWindow->ProgressBar1->isVisible());
         QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3));
@@ -683,9 +772,11 @@ private slots:
         QTest::addColumn<int>("steps");  // the steps sent in all
         QTest::addColumn<QString>("end");
         QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("counts");
         QTest::newRow("stopped") << true << 2 << Utf8(texts::kTransferStopped).arg(8000).arg(12000)
-                                 << QColor(Qt::black);
-        QTest::newRow("not stopped") << false << 3 << Utf8(texts::kTransferDone) << kExpectedGreen;
+                                 << QColor(Qt::black) << Counts(12000, 6000, 1000);
+        QTest::newRow("not stopped") << false << 3 << Utf8(texts::kTransferDone) << kExpectedGreen
+                                     << Counts(12000, 9000, 1500);
     }
 
     void transferShowsItsProgressAndStopsAfterTheCurrentStep() {
@@ -693,16 +784,20 @@ private slots:
         QFETCH(int, steps);
         QFETCH(QString, end);
         QFETCH(QColor, colour);
+        QFETCH(QString, counts);
         constexpr std::size_t kCheckAndPlan = 2;
         AnswerPlanAndSteps();
-        FServer->DelayWhen(kStepAnswer, 1500ms);
+        FServer->HoldWhen(kStepAnswer);
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer();
+        FServer->Release();  // the first step
         const QString progress = Utf8(texts::kTransferProgress).arg(4000).arg(12000);
         QTRY_VERIFY_WITH_TIMEOUT(FWindow->lbSuprema_Transfer_Msg->text().startsWith(progress),
-                                 5000);
+                                 kServerWaitMs);
         QVERIFY(FWindow->lbSuprema_Transfer_Msg->text().contains(Utf8(texts::kTransferWait)));
-        QCOMPARE(FServer->Batches().size(), kCheckAndPlan + 2);  // the second step is under way
+        // The second step is under way: the worker sends it while the window shows the first.
+        QTRY_COMPARE_WITH_TIMEOUT(FServer->Batches().size(), kCheckAndPlan + 2, kServerWaitMs);
+        QCOMPARE(FServer->Held(), 1);
         // The bar beside the label shows the same third.
         QVERIFY(FWindow->ProgressBar1->isVisible());
         QCOMPARE(FWindow->ProgressBar1->value(), FWindow->ProgressBar1->maximum() / 3);
@@ -711,29 +806,31 @@ private slots:
         FAnswerer->Click(Utf8(stop ? texts::kButtonYes : texts::kButtonNo),
                          stop ? QStringLiteral("dialog_confirm_stop") : QString());
         QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
-        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
-        QCOMPARE(FAnswerer->Seen().front().message, Utf8(texts::kConfirmStopTransfer));
-        QCOMPARE(FAnswerer->Seen().front().buttons,
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(2));  // the transfer's question, then this
+        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmStopTransfer));
+        QCOMPARE(FAnswerer->Seen().back().buttons,
                  (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         QCOMPARE(FWindow->BitBtn3->isEnabled(), !stop);
 
+        FServer->Release(2);  // the second step, and the third should it be sent
         const auto states = WaitForTransfer();
         QCOMPARE(FServer->Batches().size(), kCheckAndPlan + steps);
         QCOMPARE(FWindow->lbSuprema_Transfer_Msg->text(), end);
         QCOMPARE(states.last, colour);
+        ExpectStatus(kExpectedCream, QStringList{end, counts});
         QVERIFY(!FWindow->ProgressBar1->isVisible());
         QCOMPARE(FWindow->BitBtn3->text(), Utf8(texts::kBitBtn3));
         if (stop) iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("transfer_stopped"));
     }
 
     void closingDuringATransferCancelsIt() {
-        FServer->DelayWhen(kTransferReads, 120s);
+        FServer->HoldWhen(kTransferReads);
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
-        QTRY_COMPARE(FServer->Batches().size(), std::size_t(2));
+        StartTransfer();
+        QTRY_COMPARE_WITH_TIMEOUT(FServer->Batches().size(), std::size_t(2), kServerWaitMs);
         QVERIFY(FWindow->close());
         QVERIFY(!FWindow->DMMain());
-        QTRY_VERIFY(FServer->Attentions() >= 1);
+        QVERIFY(FServer->Attentions() >= 1);  // counted before the cancel is answered
         FWindow.reset();
     }
 
@@ -776,11 +873,11 @@ private:
             FServer->SilenceWhen("TB_EVENT_LOG");
         }
         Choose(0, 0, 0, "60");
-        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+        StartTransfer();
         if (connecting)
-            QTRY_COMPARE(FServer->Connections(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(FServer->Connections(), 2, kServerWaitMs);
         else
-            QTRY_COMPARE(FServer->Batches().size(), std::size_t(1));
+            QTRY_COMPARE_WITH_TIMEOUT(FServer->Batches().size(), std::size_t(1), kServerWaitMs);
         FWindow->close();
         QFAIL("the close came back while the transfer was stuck");
     }
@@ -790,16 +887,25 @@ private:
         QColor last;
     };
 
+    // Presses the transfer button and confirms its question.
+    void StartTransfer(const QString& screenshot = {}) {
+        FAnswerer->Click(Utf8(texts::kButtonYes), screenshot);
+        QTest::mouseClick(FWindow->BitBtn3, Qt::LeftButton);
+    }
+
     void RunRemoval() {
         FAnswerer->Click(Utf8(texts::kButtonYes));
         QTest::mouseClick(FWindow->BitBtn2, Qt::LeftButton);
         QVERIFY(!FAnswerer->Seen().empty());
-        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmRemoval));
+        QVERIFY(FAnswerer->Seen().back().message.startsWith(Utf8(texts::kConfirmRemoval)));
     }
 
-    void ExpectStatus(QColor colour, const QString& text) {
+    void ExpectStatus(QColor colour, const QStringList& lines) {
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), colour);
-        QCOMPARE(ShownLines(FWindow->lbMessage), QStringList{text});
+        QCOMPARE(ShownLines(FWindow->lbMessage), lines);
+    }
+    void ExpectStatus(QColor colour, const QString& text) {
+        ExpectStatus(colour, QStringList{text});
     }
 
     // Spins the event loop until the transfer has reported its end, noting the label's colours.
@@ -825,7 +931,8 @@ private:
                              {{"0", "1709280000", "1709366399", "4000"},
                               {"1", "1709366400", "1709452799", "4000"},
                               {"2", "1709452800", "1709539199", "4000"}}});
-        FServer->AnswerWhen({kStepAnswer, {"Events", "Rows"}, {{"4000", "3000"}}});
+        FServer->AnswerWhen(
+            {kStepAnswer, {"Events", "Rows", "Present"}, {{"4000", "3000", "500"}}});
     }
 };
 

@@ -6,8 +6,14 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/TdsTestServer.h"
 
+#include <QDate>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
+#include <array>
+
+using iot::app::TDaysChart;
 using iot::app::TFrmHealth;
 using iot::app::TFrmLinks;
 using iot::test::kExpectedCream;
@@ -36,6 +42,46 @@ QStringList RowOf(const QTreeWidgetItem* item) {
     }
     while (!row.isEmpty() && row.back().isEmpty()) row.removeLast();
     return row;
+}
+
+// A school's last 30 days to 2026-03-07 (1404/12/16), the oldest first: punches, of them
+// unmatched, rows written. Fridays are off; two days are lost to an outage; new cards come.
+constexpr std::array<std::array<int, 3>, 30> kDays{{
+    {0, 0, 0},    {52, 1, 48}, {50, 0, 47}, {54, 2, 49}, {49, 1, 46},  {51, 1, 47},
+    {20, 0, 19},  {0, 0, 0},   {53, 0, 50}, {48, 2, 44}, {50, 1, 46},  {52, 0, 49},
+    {47, 1, 44},  {18, 0, 17}, {0, 0, 0},   {55, 3, 50}, {51, 0, 48},  {6, 0, 6},
+    {0, 0, 0},    {0, 0, 0},   {14, 5, 9},  {0, 0, 0},   {58, 14, 42}, {57, 13, 43},
+    {56, 11, 44}, {55, 9, 45}, {53, 6, 46}, {24, 4, 19}, {0, 0, 0},    {12, 2, 10},
+}};
+constexpr int kOutageDay = 18;
+constexpr int kSchoolDay = 9;
+
+// The answers of a link's two day-by-day reads, with the dates as the server writes them.
+void AnswerDays(iot::test::TTdsTestServer& server) {
+    Rows punches;
+    Rows written;
+    for (int index = 0; index < 30; ++index) {
+        const std::string date =
+            QDate(2026, 3, 7).addDays(index - 29).toString(Qt::ISODate).toStdString();
+        const auto& [all, unmatched, rows] = kDays[static_cast<std::size_t>(index)];
+        punches.push_back({date, std::to_string(all), std::to_string(unmatched)});
+        written.push_back({date, std::to_string(rows)});
+    }
+    server.AnswerWhen({"Cards.DayIndex", {"DayDate", "Punches", "Unmatched"}, punches});
+    server.AnswerWhen({"Daily.Written", {"DayDate", "Written"}, written});
+}
+
+// What a user sees resting the pointer on `point`.
+QString TipAt(QWidget* widget, QPoint point) {
+    QHelpEvent help(QEvent::ToolTip, point, widget->mapToGlobal(point));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::text();
+}
+
+// A spot of a day's column beside its bar, under the top of the scale.
+QColor BesideTheBar(TDaysChart* chart, const QImage& image, int day) {
+    const QRect column = chart->DayColumn(day);
+    return image.pixelColor(column.left() + 2, column.top() + 4);
 }
 
 bool Sent(const iot::test::TTdsTestServer& server, const std::string& part) {
@@ -74,6 +120,7 @@ private slots:
                              {{"2026-03-07 08:05:00", "1404/12/16 08:05"},
                               {"2026-03-07 07:55:00", "1404/12/16 07:55"},
                               {"2026-03-06 07:40:00", "1404/12/15 07:40"}}});
+        AnswerDays(*FServer);
         FServer->FailWhen(iot::test::Failure("[Orlest].[dbo].[TblLogs]", 208,
                                              "Invalid object name 'Orlest.dbo.TblLogs'."));
     }
@@ -108,14 +155,93 @@ private slots:
         QVERIFY(!Sent(*FServer, "INSERT"));
     }
 
+    // The picture shows the first link's days at first, the oldest at the right; a day's tip has
+    // its figures; a day without a punch stands out in the window's colours, whatever they are.
+    void thePictureShowsTheDaysOfTheLinkChosen() {
+        TFrmHealth* health = OpenHealth();
+        TDaysChart* chart = health->ChartDays;
+        const std::vector<iot::THealthDay>& days = chart->Days();
+        QCOMPARE(days.size(), std::size_t(30));
+        QCOMPARE(days.front().date, std::string("1404/11/17"));
+        QCOMPARE(days.back().date, std::string("1404/12/16"));
+        QCOMPARE(days.back().punches, 12);
+        QCOMPARE(days.back().unmatched, 2);
+        QCOMPARE(days.back().written, 10);
+        QVERIFY(chart->DayColumn(0).left() > chart->DayColumn(29).right());
+        QCOMPARE(chart->DayAt(chart->DayColumn(kOutageDay).center()), kOutageDay);
+
+        QCOMPARE(TipAt(chart, chart->DayColumn(29).center()),
+                 "1404/12/16\n" + Utf8(texts::kDayTip).arg(12).arg(2).arg(10));
+        QCOMPARE(TipAt(chart, chart->DayColumn(kOutageDay).center()),
+                 "1404/12/05\n" + Utf8(texts::kDayTip).arg(0).arg(0).arg(0) + '\n' +
+                     Utf8(texts::kDayWithoutPunch));
+
+        const QPalette windows = chart->palette();
+        const QList<QPair<QString, QPalette>> palettes = {
+            {QStringLiteral("health_view_days"), windows},
+            {QStringLiteral("health_view_days_dark"), DarkPalette()}};
+        for (const auto& [name, palette] : palettes) {
+            chart->setPalette(palette);
+            iot::test::SaveScreenshot(health, name);
+            const QImage image = chart->grab().toImage();
+            const QColor base = palette.color(QPalette::Base);
+            QCOMPARE(BesideTheBar(chart, image, kSchoolDay), base);
+            const QColor outage = BesideTheBar(chart, image, kOutageDay);
+            QVERIFY2(outage != base && outage.red() > outage.blue(), qPrintable(outage.name()));
+        }
+        chart->setPalette(windows);
+
+        // A card's line chooses its link; a link whose days could not be read says so.
+        health->tvHealth->setCurrentItem(health->tvHealth->topLevelItem(0)->child(1));
+        QCOMPARE(chart->Days().size(), std::size_t(30));
+        health->tvHealth->setCurrentItem(health->tvHealth->topLevelItem(1));
+        QVERIFY(chart->Days().empty());
+        QCOMPARE(chart->Message(), Utf8(texts::kReadFailed));
+        QCOMPARE(TipAt(chart, chart->rect().center()),
+                 QStringLiteral("Invalid object name 'Orlest.dbo.TblLogs'."));
+        iot::test::SaveScreenshot(chart, QStringLiteral("health_view_days_failed"));
+
+        // A refresh keeps the link chosen.
+        QTest::mouseClick(health->BitBtnRefresh, Qt::LeftButton);
+        QCOMPARE(health->tvHealth->currentItem(), health->tvHealth->topLevelItem(1));
+        QCOMPARE(chart->Message(), Utf8(texts::kReadFailed));
+    }
+
+    // A catalog that cannot be read has a line of its own, the server's words in its tip; a
+    // database that the server does not have has none.
+    void aDatabaseWhoseCatalogCannotBeReadSaysSo() {
+        FServer->FailWhen(iot::test::Failure("[Quilbet].sys.triggers", 1222,
+                                             "Lock request time out period exceeded."));
+        FServer->AnswerWhen({"DB_ID(N'Elmosanat')", {"DatabaseId"}, {{std::nullopt}}});
+        FServer->FailWhen(iot::test::Failure("[Elmosanat].sys.triggers", 208,
+                                             "Invalid object name 'Elmosanat.sys.triggers'."));
+        TFrmHealth* health = OpenHealth();
+        iot::test::SaveScreenshot(health, QStringLiteral("health_view_unreadable"));
+        QTreeWidget* tree = health->tvHealth;
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(RowOf(tree->topLevelItem(2)), (QStringList{"Quilbet", Utf8(texts::kReadFailed)}));
+        QCOMPARE(tree->topLevelItem(2)->toolTip(1),
+                 QStringLiteral("Lock request time out period exceeded."));
+    }
+
+    // Another trigger of the site's own on the device table may answer the punch first.
+    void tryingACardAsksFirstAndShowsWhatTheLinkWrote_data() {
+        QTest::addColumn<bool>("siteTrigger");
+        QTest::newRow("the link's trigger alone") << false;
+        QTest::newRow("after a site trigger's answer") << true;
+    }
+
     void tryingACardAsksFirstAndShowsWhatTheLinkWrote() {
+        QFETCH(bool, siteTrigger);
+        if (siteTrigger) FServer->AnswerWhen({"BEGIN TRANSACTION", {"Audited"}, {{"1"}}});
         FServer->AnswerWhen({"BEGIN TRANSACTION",
                              {"Direction", "xDate", "xTime", "Person", "ActivePersons"},
                              {{"1", "1404/12/16", "08:06", "17", "1"}}});
         TFrmHealth* health = OpenHealth();
         SelectFirstLink(health);
         QTest::keyClicks(health->EdtCard, "1001");
-        FAnswerer->Click(Utf8(texts::kButtonYes), QStringLiteral("health_try_confirm"));
+        FAnswerer->Click(Utf8(texts::kButtonYes),
+                         siteTrigger ? QString() : QStringLiteral("health_try_confirm"));
         QTest::mouseClick(health->BitBtnTryCard, Qt::LeftButton);
         QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
         QCOMPARE(QString(FAnswerer->Seen()[0].message).remove(QChar(0x2066)).remove(QChar(0x2069)),
@@ -146,6 +272,22 @@ private slots:
         QVERIFY(!Sent(*FServer, "BEGIN TRANSACTION"));
     }
 
+    // With one link there is nothing to choose: the test punch takes it.
+    void withOneLinkTheTryTakesIt() {
+        FServer->FailWhen(
+            iot::test::Failure("[Orlest].sys.triggers", 229, "The SELECT permission was denied."));
+        TFrmHealth* health = OpenHealth();
+        QTreeWidgetItem* link = health->tvHealth->topLevelItem(0);
+        QCOMPARE(link->text(0), QStringLiteral("BioStar.dbo.Clock_Insert"));
+        QCOMPARE(health->tvHealth->selectedItems(), QList<QTreeWidgetItem*>{link});
+        QTest::keyClicks(health->EdtCard, "1001");
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(health->BitBtnTryCard, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        QVERIFY(FAnswerer->Seen()[0].message.contains(
+            QStringLiteral("[BioStar].[dbo].[TB_EVENT_LOG]")));
+    }
+
     void aCardWithoutAnActivePersonSaysSo() {
         FServer->AnswerWhen({"BEGIN TRANSACTION",
                              {"Direction", "xDate", "xTime", "Person", "ActivePersons"},
@@ -171,10 +313,21 @@ private:
             QVERIFY(health);
             QVERIFY(health->isVisible());
             QCOMPARE(health->windowModality(), Qt::WindowModal);
-            QCOMPARE(health->windowTitle(), Utf8(texts::kFrmHealthCaption));
+            QCOMPARE(health->windowTitle(),
+                     Utf8(texts::kOnServer).arg(Utf8(texts::kFrmHealthCaption), ServerName()));
         }();
         QApplication::setActiveWindow(health);
         return health;
+    }
+
+    static QPalette DarkPalette() {
+        QPalette dark;
+        dark.setColor(QPalette::Base, QColor(30, 30, 34));
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Mid, QColor(90, 90, 96));
+        dark.setColor(QPalette::Highlight, QColor(70, 130, 220));
+        return dark;
     }
 
     static void SelectFirstLink(TFrmHealth* health) {

@@ -5,9 +5,12 @@
 #include "data/ShamsiDate.h"
 #include "data/TextUtil.h"
 #include "links/CommandTexts.h"
+#include "links/LinkMarker.h"
 #include "links/NeedsCheck.h"
+#include "links/SetupCommand.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/ExpectedBatches.h"
+#include "tests/support/LinkScripts.h"
 #include "tests/support/TdsTestServer.h"
 
 #include <QAbstractButton>
@@ -17,6 +20,9 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTest>
+
+#include <QPointer>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -29,6 +35,7 @@ using iot::test::Failure;
 using iot::test::kExpectedCream;
 using iot::test::kExpectedDatabaseBand;
 using iot::test::kExpectedPink;
+using iot::test::kServerWaitMs;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::Texts;
@@ -41,12 +48,23 @@ namespace {
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // What the catalog of one device database answers: table, schema, trigger, target, enabled,
-// created.
+// created and the trigger's text, which a row may leave out.
 iot::test::TResultSet Triggers(const std::string& database,
                                std::vector<std::vector<std::optional<std::string>>> rows) {
-    return {"[" + database + "].sys.triggers",
-            {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created"},
-            std::move(rows)};
+    for (auto& row : rows) row.resize(7);
+    return {
+        "[" + database + "].sys.triggers",
+        {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created", "Definition"},
+        std::move(rows)};
+}
+
+// A link's trigger text as the set-up installs it now, or as it did before the links read the
+// attendance table once per insert.
+std::string CurrentText(iot::TScriptId id, std::int32_t interval) {
+    return iot::test::TriggerText(id, "BioStar", interval, iot::TScriptTemplates());
+}
+std::string OlderText(iot::TScriptId id, std::int32_t interval) {
+    return iot::TriggerTextOf(iot::test::ReferenceLinkScript(id, "Orlest", interval));
 }
 
 // What the catalog of a product database answers about its attendance table: the row count (no
@@ -60,6 +78,11 @@ iot::test::TResultSet Indexes(const std::string& database, const char* rows,
 }
 
 constexpr char kOwnIndex[] = "IX_IOTorvisk_PersonDate";
+// In the making of the index only.
+constexpr char kCreateIndex[] = "CREATE NONCLUSTERED INDEX";
+
+// A name or path as a left-to-right run in Persian text: between LRI and PDI.
+QString Ltr(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 int CountContaining(const std::vector<iot::test::TRecordedBatch>& batches,
                     const std::string& part) {
@@ -122,16 +145,17 @@ private slots:
         const QString sms = Utf8(texts::kTargetSms);
         const QList<QList<QStringList>> expected = {
             {{"Clock_Insert", "dbo.TB_EVENT_LOG", sms, Utf8(texts::kLinkEnabled),
-              "1404/12/10 08:00:00"}},
+              "1404/12/10 08:00:00", Utf8(texts::kLinkTextCurrent),
+              Utf8(texts::kIntervalSeconds).arg(60)}},
             {none},
             {{Utf8(texts::kDatabaseUnreadable)}},
             {none},
-            {{"ToosunTriger", "dbo.TblLogs", sms, Utf8(texts::kLinkDisabled),
-              "1404/11/12 09:30:00"},
+            {{"ToosunTriger", "dbo.TblLogs", sms, Utf8(texts::kLinkDisabled), "1404/11/12 09:30:00",
+              Utf8(texts::kLinkTextOlder), Utf8(texts::kIntervalSeconds).arg(120)},
              {"toosun_insert", "dbo.TblLogs", Utf8(texts::kTargetBuffet), Utf8(texts::kLinkEnabled),
-              "1404/11/13 10:00:00"},
+              "1404/11/13 10:00:00", Utf8(texts::kLinkTextUnknown)},
              {"Toosun_Insert", "dbo.TblLogs", Utf8(texts::kTargetUnknown),
-              Utf8(texts::kLinkEnabled), "1404/11/14 11:00:00"}},
+              Utf8(texts::kLinkEnabled), "1404/11/14 11:00:00", Utf8(texts::kLinkTextUnknown)}},
         };
         const QStringList databases{"BioStar", "Meldane", "Quilbet", "Elmosanat", "Orlest"};
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -204,20 +228,23 @@ private slots:
         QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
         QCOMPARE(FAnswerer->Seen().back().message,
                  Utf8(texts::kConfirmIndexCreation)
-                     .arg(kOwnIndex, "Member_Ref", "Meldane.dbo.tbl_IO", "1200000"));
+                     .arg(Ltr(kOwnIndex), Ltr("Member_Ref"), Ltr("Meldane.dbo.tbl_IO"), "1200000"));
         QVERIFY(FServer->Batches().empty());
 
         FAnswerer->Click(Utf8(texts::kButtonYes),
                          refused ? QString() : QStringLiteral("dialog_confirm_index_creation"));
         QTest::mouseClick(panel->BitBtnCreateIndex, Qt::LeftButton);
+        WaitForIndexChange(panel);
         const auto batches = FServer->Batches();
         QCOMPARE(batches.size(), std::size_t(2));  // the creation, then the read of the list
         QCOMPARE(batches[0].text, iot::test::ExpectedBatches("person_index_SMS")[0]);
         QCOMPARE(CountContaining(batches, "[Meldane].sys.index_columns"), 1);
         if (refused) {
             QCOMPARE(links->Shape_Status->BrushColor(), kExpectedPink);
-            QCOMPARE(ShownLines(links->lbStatus),
-                     (QStringList{Utf8(texts::kIndexCreationError), denied}));
+            QCOMPARE(
+                ShownLines(links->lbStatus),
+                (QStringList{Utf8(texts::kIndexCreationError), denied,
+                             Utf8(texts::kIndexNotOnTable) + " Meldane.dbo.tbl_IO." + kOwnIndex}));
             QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)).back(), Utf8(texts::kNoPersonIndex));
             return;
         }
@@ -243,11 +270,12 @@ private slots:
         FAnswerer->Click(Utf8(texts::kButtonNo));
         QTest::mouseClick(panel->BitBtnDropIndex, Qt::LeftButton);
         QCOMPARE(FAnswerer->Seen().back().message,
-                 Utf8(texts::kConfirmIndexRemoval).arg(kOwnIndex, "Meldane.dbo.tbl_IO"));
+                 Utf8(texts::kConfirmIndexRemoval).arg(Ltr(kOwnIndex), Ltr("Meldane.dbo.tbl_IO")));
         QVERIFY(FServer->Batches().empty());
 
         FAnswerer->Click(Utf8(texts::kButtonYes), QStringLiteral("dialog_confirm_index_removal"));
         QTest::mouseClick(panel->BitBtnDropIndex, Qt::LeftButton);
+        WaitForIndexChange(panel);
         const auto batches = FServer->Batches();
         QCOMPARE(batches.size(), std::size_t(2));
         QCOMPARE(batches[0].text, iot::test::ExpectedBatches("person_index_SMS")[1]);
@@ -258,6 +286,127 @@ private slots:
         QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)),
                  (QStringList{"Meldane.dbo.tbl_IO", "1200000", "IX_Site"}));
         QVERIFY(!panel->BitBtnDropIndex->isEnabled());
+    }
+
+    // The build runs off the window's thread: the window answers while the server works, the
+    // cancel reaches the server, and the outcome is what the catalog shows afterwards.
+    void anIndexBuildCanBeCancelledWhileTheWindowAnswers() {
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"));
+        FServer->HoldWhen(kCreateIndex);
+        TFrmLinks* links = OpenLinks();
+        TProductIndexPanel* panel = links->GroupBoxIndexes;
+        FServer->ClearBatches();
+        StartIndexBuild(panel);
+        // At once, while the server still works: busy, with its cancel, and nothing else of the
+        // window that would use the connection.
+        QVERIFY(panel->ProgressIndex->isVisible());
+        QCOMPARE(panel->ProgressIndex->maximum(), 0);
+        QVERIFY(panel->BitBtnCancelIndex->isVisible());
+        QVERIFY(panel->BitBtnCancelIndex->isEnabled());
+        QVERIFY(!panel->BitBtnCreateIndex->isVisible());
+        QVERIFY(!panel->BitBtnDropIndex->isVisible());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 panel->BitBtnCreateIndex, panel->BitBtnDropIndex, links->BitBtnRemove,
+                 links->BitBtnHealth, links->tvLinks})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kIndexCreating)});
+        // The window's thread goes on with its events: a timer fires, a click is taken.
+        bool fired = false;
+        QTimer::singleShot(50, links, [&fired] { fired = true; });
+        QTRY_VERIFY(fired);
+        QTest::mouseClick(panel->cbIndexInScript, Qt::LeftButton);
+        QVERIFY(panel->cbIndexInScript->isChecked());
+        QVERIFY(panel->Busy());
+        iot::test::SaveScreenshot(links, QStringLiteral("links_index_building"));
+
+        QTest::mouseClick(panel->BitBtnCancelIndex, Qt::LeftButton);
+        QVERIFY(!panel->BitBtnCancelIndex->isEnabled());
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kIndexCancelling)});
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Busy(), kServerWaitMs);
+        QVERIFY(FServer->Attentions() >= 1);
+        const auto batches = FServer->Batches();
+        QCOMPARE(batches.size(), std::size_t(2));  // the creation, then the read of the catalog
+        QCOMPARE(CountContaining(batches, kCreateIndex), 1);
+        QCOMPARE(CountContaining({batches[1]}, "[Meldane].sys.index_columns"), 1);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedPink);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 (QStringList{Utf8(texts::kIndexCreationCancelled),
+                              Utf8(texts::kIndexNotOnTable) + " Meldane.dbo.tbl_IO." + kOwnIndex}));
+        QVERIFY(!panel->ProgressIndex->isVisible());
+        QVERIFY(!panel->BitBtnCancelIndex->isVisible());
+        QVERIFY(panel->BitBtnCreateIndex->isVisible());
+        QVERIFY(panel->BitBtnCreateIndex->isEnabled());
+        QVERIFY(links->BitBtnHealth->isEnabled());
+        iot::test::SaveScreenshot(links, QStringLiteral("links_index_cancelled"));
+    }
+
+    // A build that the server reports failed may have made the index all the same: the catalog
+    // read afterwards decides.
+    void anIndexBuildEndsAsTheCatalogShowsIt() {
+        const std::string timedOut = "Lock request time out period exceeded.";
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"), "master");
+        FServer->AnswerWhen(Indexes("Meldane", "1200000", {kOwnIndex}), "Meldane");
+        FServer->FailWhen(Failure(kCreateIndex, 1222, timedOut));
+        TFrmLinks* links = OpenLinks();
+        TProductIndexPanel* panel = links->GroupBoxIndexes;
+        StartIndexBuild(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Busy(), kServerWaitMs);
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(links->lbStatus),
+                 (QStringList{Utf8(texts::kIndexCreationError), QString::fromStdString(timedOut),
+                              Utf8(texts::kIndexOnTable) + " Meldane.dbo.tbl_IO." + kOwnIndex}));
+        QCOMPARE(RowOf(panel->tvIndexes->topLevelItem(0)).back(), QString(kOwnIndex));
+        QVERIFY(panel->BitBtnDropIndex->isEnabled());
+    }
+
+    // The set-up said that no index serves the table; once the index is made in this window the
+    // main window's status says so instead.
+    void theMainStatusFollowsAnIndexMadeHere() {
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"), "BioStar");
+        FServer->AnswerWhen(Indexes("Meldane", "1200000", {kOwnIndex}), "Meldane");
+        Choose(0, 0, 0, "60");
+        RunSetup();
+        QCOMPARE(ShownLines(FWindow->lbMessage).size(), 2);  // done, and the note of the table
+        TFrmLinks* links = OpenLinks();
+        StartIndexBuild(links->GroupBoxIndexes);
+        QTRY_VERIFY_WITH_TIMEOUT(!links->GroupBoxIndexes->Busy(), kServerWaitMs);
+        QTest::mouseClick(links->BitBtnClose, Qt::LeftButton);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 QStringList{Utf8(texts::kIndexCreated) + " Meldane.dbo.tbl_IO." + kOwnIndex});
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("main_status_after_index"));
+    }
+
+    // Closed during a build, the window cancels it and closes once it has ended; the main
+    // window's end waits for the cancel too.
+    void closingDuringAnIndexBuildWaitsForTheCancel_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("close button") << 0;
+        QTest::newRow("escape") << 1;
+        QTest::newRow("window's close") << 2;
+        QTest::newRow("main window's end") << 3;
+    }
+
+    void closingDuringAnIndexBuildWaitsForTheCancel() {
+        QFETCH(int, how);
+        FServer->AnswerWhen(Indexes("Meldane", "1200000"));
+        FServer->HoldWhen(kCreateIndex);
+        QPointer<TFrmLinks> links = OpenLinks();
+        StartIndexBuild(links->GroupBoxIndexes);
+        if (how == 3) {
+            FWindow.reset();
+            QVERIFY(!links);
+            QVERIFY(FServer->Attentions() >= 1);
+            return;
+        }
+        if (how == 0) QTest::mouseClick(links->BitBtnClose, Qt::LeftButton);
+        if (how == 1) QTest::keyClick(links, Qt::Key_Escape);
+        if (how == 2) links->close();
+        QVERIFY(links && links->isVisible());
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{Utf8(texts::kIndexCancelling)});
+        QTRY_VERIFY_WITH_TIMEOUT(!links, kServerWaitMs);
+        QVERIFY(FServer->Attentions() >= 1);
+        QVERIFY(FWindow->BitBtn4->isEnabled());
     }
 
     // Ticked, the saved script ends with the making of the index; saving still sends nothing.
@@ -296,6 +445,17 @@ private slots:
         QApplication::setStyle(before);
     }
 
+    void aDatabaseTheServerDoesNotHaveSaysSo() {
+        FServer->AnswerWhen({"DB_ID(N'Elmosanat')", {"DatabaseId"}, {{std::nullopt}}});
+        FServer->FailWhen(Failure("[Elmosanat].sys.triggers", 208,
+                                  "Invalid object name 'Elmosanat.sys.triggers'."));
+        TFrmLinks* links = OpenLinks();
+        const QTreeWidgetItem* elmosanat = links->tvLinks->topLevelItem(3);
+        QCOMPARE(elmosanat->text(0), QStringLiteral("Elmosanat"));
+        QCOMPARE(elmosanat->childCount(), 1);
+        QCOMPARE(elmosanat->child(0)->text(0), Utf8(texts::kDatabaseAbsent));
+    }
+
     void fontsAndColoursOfTheMainWindow() {
         TFrmLinks* links = OpenLinks();
         for (QWidget* widget : links->findChildren<QWidget*>()) {
@@ -322,7 +482,7 @@ private slots:
         QTest::mouseClick(links->BitBtnRemove, Qt::LeftButton);
         QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
         QCOMPARE(FAnswerer->Seen().back().message,
-                 Utf8(texts::kConfirmLinkRemoval).arg("BioStar.dbo.Clock_Insert"));
+                 Utf8(texts::kConfirmLinkRemoval).arg(Ltr("BioStar.dbo.Clock_Insert")));
         QCOMPARE(FAnswerer->Seen().back().buttons,
                  (QStringList{Utf8(texts::kButtonYes), Utf8(texts::kButtonNo)}));
         QVERIFY(FServer->Batches().empty());
@@ -341,6 +501,124 @@ private slots:
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
         QCOMPARE(ShownLines(links->lbStatus),
                  QStringList{Utf8(texts::kLinkRemoved) + " BioStar.dbo.Clock_Insert"});
+    }
+
+    // The switch reads as what it would do to the selected link, and asks first, naming it.
+    void switchesALinkOffAndOnAfterYes_data() {
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<std::string>("statement");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("on") << "1" << Utf8(texts::kButtonDisableLink)
+                            << Utf8(texts::kConfirmLinkDisable) << std::string("DISABLE")
+                            << Utf8(texts::kLinkSwitchedOff);
+        QTest::newRow("off") << "0" << Utf8(texts::kButtonEnableLink)
+                             << Utf8(texts::kConfirmLinkEnable) << std::string("ENABLE")
+                             << Utf8(texts::kLinkSwitchedOn);
+    }
+
+    void switchesALinkOffAndOnAfterYes() {
+        QFETCH(QString, enabled);
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        QFETCH(std::string, statement);
+        QFETCH(QString, outcome);
+        FServer->AnswerWhen(Triggers("BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0",
+                                                  enabled.toStdString(), "2026-03-01 08:00:00"}}));
+        TFrmLinks* links = OpenLinks();
+        QVERIFY(!links->BitBtnSwitch->isEnabled());
+        SelectLink(links, 0, 0);
+        QVERIFY(links->BitBtnSwitch->isEnabled());
+        QCOMPARE(links->BitBtnSwitch->text(), button);
+        FServer->ClearBatches();
+
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(links->BitBtnSwitch, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().back().message, question.arg(Ltr("BioStar.dbo.Clock_Insert")));
+        QVERIFY(FServer->Batches().empty());
+
+        FAnswerer->Click(
+            Utf8(texts::kButtonYes),
+            enabled == "1" ? QStringLiteral("dialog_confirm_link_disable") : QString());
+        QTest::mouseClick(links->BitBtnSwitch, Qt::LeftButton);
+        QCOMPARE(FServer->Batches().front().text,
+                 "use [BioStar] \r\n\r\n" + statement +
+                     " TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]");
+        QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        QCOMPARE(ShownLines(links->lbStatus), QStringList{outcome + " BioStar.dbo.Clock_Insert"});
+        if (enabled == "1") iot::test::SaveScreenshot(links, QStringLiteral("links_switched_off"));
+    }
+
+    void upgradesTheOlderLinksAfterYesOnly_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("made") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    // The older link shown is set up again with its own database and interval, after a
+    // confirmation that lists it; the current link and the unknown triggers are left alone.
+    void upgradesTheOlderLinksAfterYesOnly() {
+        QFETCH(bool, refused);
+        FServer->AddDatabase("Orlest");
+        FServer->AnswerWhen(Triggers(
+            "BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00",
+                         CurrentText(iot::TScriptId::qrBioStarToMeldane, 60)}}));
+        FServer->AnswerWhen(Triggers(
+            "Orlest", {{"TblLogs", "dbo", "ToosunTriger", "0", "1", "2026-02-01 09:30:00",
+                        OlderText(iot::TScriptId::qrToosunToMeldane, 120)},
+                       {"TblLogs", "dbo", "Toosun_Insert", "1", "1", "2026-02-03 11:00:00"}}));
+        const std::string denied = "CREATE TRIGGER permission denied in database 'Orlest'.";
+        if (refused) FServer->FailWhen(Failure("CREATE TRIGGER", 262, denied));
+        TFrmLinks* links = OpenLinks();
+        QVERIFY(links->BitBtnUpgrade->isEnabled());
+        FServer->ClearBatches();
+
+        FAnswerer->Click(Utf8(texts::kButtonNo));
+        QTest::mouseClick(links->BitBtnUpgrade, Qt::LeftButton);
+        QCOMPARE(FAnswerer->Seen().size(), std::size_t(1));
+        const QString listed =
+            QStringLiteral("Orlest.dbo.ToosunTriger، ") + Utf8(texts::kIntervalSeconds).arg(120);
+        QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmUpgrade).arg(listed));
+        QVERIFY(FServer->Batches().empty());
+
+        FAnswerer->Click(Utf8(texts::kButtonYes),
+                         refused ? QString() : QStringLiteral("dialog_confirm_upgrade"));
+        QTest::mouseClick(links->BitBtnUpgrade, Qt::LeftButton);
+        iot::test::SaveScreenshot(links, refused ? QStringLiteral("links_upgrade_refused")
+                                                 : QStringLiteral("links_upgraded"));
+        std::vector<std::string> link = iot::ComposeLinkBatches(
+            iot::TScriptId::qrToosunToMeldane, "Orlest", 120, iot::TScriptTemplates());
+        if (refused) link.resize(4);  // up to the creation that failed
+        std::vector<std::string> sent;
+        for (const auto& batch : FServer->Batches()) {
+            if (batch.text.find("sys.") == std::string::npos &&
+                batch.text.find("Need.Kind") == std::string::npos &&
+                batch.text.find("IF @@TRANCOUNT > 0 ROLLBACK") == std::string::npos)
+                sent.push_back(batch.text);
+        }
+        QCOMPARE(sent, link);
+        QCOMPARE(CountContaining(FServer->Batches(), "IF @@TRANCOUNT > 0 ROLLBACK"),
+                 refused ? 1 : 0);
+        QCOMPARE(CountContaining(FServer->Batches(), "[Orlest].sys.triggers"), 1);  // read again
+        QCOMPARE(links->Shape_Status->BrushColor(), refused ? kExpectedPink : kExpectedCream);
+        const QString leftAlone = Utf8(texts::kLinkLeftAlone);
+        QStringList expected;
+        if (refused) {
+            expected << Utf8(texts::kUpgradeError)
+                     << Utf8(texts::kLinkNotUpgraded).arg("Orlest.dbo.ToosunTriger")
+                     << QString::fromStdString(denied)
+                     << Utf8(texts::kStoppedAtBatch)
+                            .arg(4)
+                            .arg(5)
+                            .arg("CREATE TRIGGER [dbo].[ToosunTriger] ON [dbo].[TblLogs]");
+        } else {
+            expected
+                << Utf8(texts::kUpgradeDone)
+                << Utf8(texts::kLinkUpgradedWithInterval).arg("Orlest.dbo.ToosunTriger").arg(120);
+        }
+        expected << leftAlone.arg("Orlest.dbo.Toosun_Insert");
+        QCOMPARE(ShownLines(links->lbStatus), expected);
     }
 
     void aRemovalTheServerRefusesIsShown() {
@@ -415,8 +693,10 @@ private slots:
         QVERIFY(FServer->Batches().empty());
         QCOMPARE(FDir->Settings(), settings);
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
+        // The path a left-to-right run; ShownLines drops the isolates' ends.
         QCOMPARE(ShownLines(links->lbStatus),
-                 QStringList{Utf8(texts::kScriptSaved).arg(QString::fromStdString(path.string()))});
+                 QStringList{Utf8(texts::kScriptSaved)
+                                 .arg(QChar(0x2066) + QString::fromStdString(path.string()))});
 
         const std::string saved = ReadFile(path);
         QVERIFY(saved.starts_with(kUtf8Bom));
@@ -441,8 +721,9 @@ private slots:
         QVERIFY(header[4].startsWith(Utf8(texts::kScriptDate) + " " +
                                      QString::fromStdString(iot::WithShamsiDate(today))));
         // Then how to run it: every batch relies on the ones before it.
-        const std::string run = "-- Run it with a tool that stops at the first error, e.g. sqlcmd "
-                                "-b -S SERVER -i FILE\r\n";
+        const std::string run =
+            "-- Run it with a tool that stops at the first error, e.g. sqlcmd "
+            "-b -S SERVER -i FILE\r\n";
         QVERIFY(rest.starts_with(run));
         rest = rest.substr(run.size());
 
@@ -451,9 +732,9 @@ private slots:
         // Each batch as the server received it, on lines of its own, then a "GO" line; the check
         // there raises an error where the set-up reads what is missing.
         std::vector<std::string> sent = Texts(FServer->Batches());
-        sent.front() = iot::NeedsCheckOf(*iot::LinkScriptFor(target, kind),
-                                         FWindow->cbIO->currentText().toStdString(), iot::TScriptTemplates(),
-                                         iot::TScriptId::qrMissingObjectsRaised);
+        sent.front() = iot::NeedsCheckOf(
+            *iot::LinkScriptFor(target, kind), FWindow->cbIO->currentText().toStdString(),
+            iot::TScriptTemplates(), iot::TScriptId::qrMissingObjectsRaised);
         std::string expected;
         for (const std::string& batch : sent) {
             expected += batch + (batch.ends_with("\n") ? "" : "\r\n") + "GO\r\n";
@@ -497,16 +778,31 @@ private:
     void AnswerWithLinksOfEveryKind() {
         FServer->AnswerWhen(
             Triggers("BioStar",
-                     {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"},
+                     {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00",
+                       CurrentText(iot::TScriptId::qrBioStarToMeldane, 60)},
                       {"TB_USER", "dbo", "AuditUsers", std::nullopt, "1", "2025-01-01 00:00:00"}}));
         FServer->AnswerWhen(Triggers(
             "Orlest",
-            {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00"},
+            {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00",
+              OlderText(iot::TScriptId::qrToosunToMeldane, 120)},
              {"TblLogs", "dbo", "toosun_insert", "2", "1", "2026-02-02 10:00:00"},
              {"TblLogs", "dbo", "Toosun_Insert", std::nullopt, "1", "2026-02-03 11:00:00"}}));
         FServer->FailWhen(Failure("[Quilbet].sys.triggers", 916,
                                   "The server principal \"sa\" is not able to access the database "
                                   "\"Quilbet\" under the current security context."));
+    }
+
+    // Confirms the making of the index: it runs off the window's thread, busy at once.
+    void StartIndexBuild(TProductIndexPanel* panel) {
+        FAnswerer->Click(Utf8(texts::kButtonYes));
+        QTest::mouseClick(panel->BitBtnCreateIndex, Qt::LeftButton);
+        QVERIFY(panel->Busy());
+    }
+
+    // Waits for the end of the change that a click has started.
+    static void WaitForIndexChange(TProductIndexPanel* panel) {
+        QVERIFY(panel->Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Busy(), kServerWaitMs);
     }
 
     TFrmLinks* OpenLinks() {
@@ -517,7 +813,9 @@ private:
             QVERIFY(links->isVisible());
             QCOMPARE(links->windowModality(), Qt::WindowModal);
             QCOMPARE(links->layoutDirection(), Qt::RightToLeft);
-            QCOMPARE(links->windowTitle(), Utf8(texts::kFrmLinksCaption));
+            // The title names the server the window reads.
+            QCOMPARE(links->windowTitle(),
+                     Utf8(texts::kOnServer).arg(Utf8(texts::kFrmLinksCaption), ServerName()));
         }();
         QApplication::setActiveWindow(links);
         return links;
@@ -582,8 +880,9 @@ private:
 
     static void SelectLink(TFrmLinks* links, int database, int link) {
         QTreeWidgetItem* item = links->tvLinks->topLevelItem(database)->child(link);
+        // On its name: the row may reach beyond the view.
         QTest::mouseClick(links->tvLinks->viewport(), Qt::LeftButton, {},
-                          links->tvLinks->visualItemRect(item).center());
+                          links->tvLinks->visualRect(links->tvLinks->indexFromItem(item)).center());
         QCOMPARE(links->tvLinks->selectedItems(), QList<QTreeWidgetItem*>{item});
     }
 };

@@ -1,5 +1,6 @@
 #include "app/Captions.h"
 #include "app/Main.h"
+#include "data/ConnectFailure.h"
 #include "data/Texts.h"
 #include "links/CommandTexts.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -23,6 +24,7 @@ using iot::app::TFrmMain;
 using iot::test::kExpectedCream;
 using iot::test::kExpectedMaroon;
 using iot::test::kExpectedRed;
+using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::TProgramDir;
 using iot::test::Utf8;
@@ -129,7 +131,6 @@ private slots:
         row("Label3", texts::kLabel3);
         row("Label5", texts::kLabel5);
         row("Label6", texts::kLabel6);
-        row("lbMessage", ".");
         row("BitBtn1", texts::kBitBtn1);
         row("Label4", texts::kLabel4);
         row("lbSuprema_Transfer_Msg", ".");
@@ -146,6 +147,15 @@ private slots:
         QCOMPARE(TextOf(widget), text);
         if (auto* label = qobject_cast<QLabel*>(widget))
             QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // Where the window is connected shows at once, in the status area.
+    void theStatusAreaNamesTheServerAtStart() {
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("window_start_connected"));
+        QCOMPARE(ShownLines(FWindow->lbMessage),
+                 QStringList{Utf8(texts::kConnectedTo).arg(ServerName())});
+        QCOMPARE(FWindow->lbMessage->textFormat(), Qt::PlainText);
+        QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedCream);
     }
 
     void windowAndItems() {
@@ -380,12 +390,52 @@ private slots:
         QVERIFY(!std::filesystem::exists(dir.SettingsPath()));  // reading creates nothing
     }
 
+    // Settings that do not say how to connect say what is wrong with them, and nothing is tried.
+    void startUpWithSettingsThatDoNotSayHowToConnect_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("message");  // %1 the file, %2 its Type
+        QTest::newRow("no [DataBase]") << "[IO]\r\nBetween2Cart=90\r\n"
+                                       << Utf8(texts::kSettingsNoDataBase);
+        QTest::newRow("no Server") << "[DataBase]\r\nType=SQL\r\nUser=sa\r\n"
+                                   << Utf8(texts::kSettingsNoServer);
+        QTest::newRow("unknown Type") << "[DataBase]\r\nServer=%3\r\nType=SQLAuth\r\n"
+                                      << Utf8(texts::kSettingsUnknownType);
+    }
+
+    void startUpWithSettingsThatDoNotSayHowToConnect() {
+        QFETCH(QString, settings);
+        QFETCH(QString, message);
+        TProgramDir dir(settings.arg(ServerName()).toStdString());
+        const int connections = FServer->Connections();
+        TDialogAnswerer answerer;
+        answerer.Click(Utf8(texts::kButtonConfirm),
+                       QStringLiteral("dialog_settings_%1").arg(QTest::currentDataTag()));
+        TFrmMain window(dir.Path());
+        const QString path = QString::fromStdU16String(dir.SettingsPath().u16string());
+        ExpectOneErrorDialog(answerer, message.contains("%2")
+                                           ? message.arg(path, QStringLiteral("SQLAuth"))
+                                           : message.arg(path));
+        QCOMPARE(FServer->Connections(), connections);
+        QVERIFY(!window.DMMain()->IODB.Connected());
+    }
+
     void startUpWithUnreachableServer() {
         TProgramDir dir(iot::test::UnreachableServerIni() + "[IO]\r\nBetween2Cart=90\r\n");
         TDialogAnswerer answerer;
-        answerer.Click(Utf8(texts::kButtonConfirm));
+        answerer.Click(Utf8(texts::kButtonConfirm), QStringLiteral("dialog_cannot_connect"));
         TFrmMain window(dir.Path());
-        ExpectOneErrorDialog(answerer, Utf8(texts::kCannotConnect));
+        // The Part's text, then where the window tried to connect and why it could not, a line
+        // each.
+        const QString settings = QString::fromStdString(dir.Settings());
+        const QString server = settings.section(QStringLiteral("Server="), 1).section('\r', 0, 0);
+        const QStringList lines = {Utf8(texts::kCannotConnect),
+                                   Utf8(texts::kPlaceServer).arg(server),
+                                   Utf8(texts::kPlaceSqlLogin).arg("sa"),
+                                   Utf8(texts::kConnectReason)
+                                       .arg(Utf8(texts::kConnectReasons[static_cast<int>(
+                                           iot::TConnectReason::kServerNotFound)]))};
+        ExpectOneErrorDialog(answerer,
+                             iot::app::ShownAsLines(lines.join("\r\n").toStdString()) + '\n', true);
         if (QTest::currentTestFailed()) return;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -544,11 +594,15 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
     }
 
-    static void ExpectOneErrorDialog(const TDialogAnswerer& answerer, const QString& message) {
+    // `message` is the whole message, or with `beginning` how it begins.
+    QString ServerName() const { return QStringLiteral("127.0.0.1,%1").arg(FServer->Port()); }
+
+    static void ExpectOneErrorDialog(const TDialogAnswerer& answerer, const QString& message,
+                                     bool beginning = false) {
         QCOMPARE(answerer.Seen().size(), std::size_t(1));
         QCOMPARE(answerer.Unanswered(), 0);
         const auto& seen = answerer.Seen().front();
-        QCOMPARE(seen.message, message);
+        QCOMPARE(beginning ? seen.message.left(message.size()) : seen.message, message);
         QCOMPARE(seen.title, QString());
         QCOMPARE(seen.buttons, QStringList{Utf8(texts::kButtonConfirm)});
         const int size = qApp->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);

@@ -1,6 +1,8 @@
 #include "tests/support/LinkScripts.h"
 
 #include "data/SysUtil.h"
+#include "links/LinkInterval.h"
+#include "links/LinkMarker.h"
 #include "links/Selectors.h"
 #include "links/SetupCommand.h"
 #include "tests/support/ExpectedBatches.h"
@@ -13,6 +15,11 @@ std::string LinkScript(TScriptId id, std::string_view database, std::int32_t int
     for (const std::string& batch : ComposeLinkBatches(id, database, interval, templates))
         text += batch + "\r\nGO\r\n";
     return text;
+}
+
+std::string TriggerText(TScriptId id, std::string_view database, std::int32_t interval,
+                        const TScriptTemplates& templates) {
+    return TriggerTextOf(LinkScript(id, database, interval, templates));
 }
 
 std::string ReferenceLinkScript(TScriptId id, std::string_view database, std::int32_t interval) {

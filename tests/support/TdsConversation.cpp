@@ -93,7 +93,7 @@ bool TTdsConversation::Batch(const std::vector<std::uint8_t>& payload) {
     const TBatchPlan plan = FBackend.ReceiveBatch(FConnection, FDatabase, *text);
     if (plan.drop) return false;
     if (plan.silent) return StaySilent();
-    switch (WaitOut(plan.delay)) {
+    switch (WaitOut(plan.delay, plan.held)) {
         case TWaitEnd::kGone:
             return false;
         case TWaitEnd::kAttention:
@@ -125,7 +125,7 @@ void TTdsConversation::AnswerUse(const TBatchPlan& plan, TTokenWriter& tokens) {
 // Each matching rule reads as statements that succeed and then one that raises its message.
 void TTdsConversation::AnswerRest(const TBatchPlan& plan, TTokenWriter& tokens) {
     for (const TResultSet& result : plan.results) {
-        tokens.ColumnMetadata(result.columns);
+        tokens.ColumnMetadata(result.columns, result.rows);
         for (const auto& row : result.rows) tokens.Row(row);
         tokens.Done(kDoneMore | kDoneCount, result.rows.size());
     }
@@ -146,7 +146,19 @@ void TTdsConversation::AnswerRest(const TBatchPlan& plan, TTokenWriter& tokens) 
     tokens.Done(status);
 }
 
-TTdsConversation::TWaitEnd TTdsConversation::WaitOut(std::chrono::milliseconds delay) {
+TTdsConversation::TWaitEnd TTdsConversation::WaitOut(std::chrono::milliseconds delay, bool held) {
+    if (!held) return WaitFor(delay);
+    for (;;) {
+        if (FBackend.TakeRelease()) return TWaitEnd::kElapsed;
+        const TWaitEnd end = WaitFor(std::chrono::milliseconds(10));
+        if (end != TWaitEnd::kElapsed) {
+            FBackend.HoldEnded();
+            return end;
+        }
+    }
+}
+
+TTdsConversation::TWaitEnd TTdsConversation::WaitFor(std::chrono::milliseconds delay) {
     const auto deadline = std::chrono::steady_clock::now() + delay;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(

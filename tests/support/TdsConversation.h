@@ -21,6 +21,7 @@ struct TBatchPlan {
     std::vector<TResultSet> results;      // every result set that matches, in the order given
     std::vector<TFailRule> failures;      // every rule that matches, in the order they were given
     std::chrono::milliseconds delay{0};
+    bool held = false;  // until the test releases it
 };
 
 // The server side that every conversation shares: logins, databases, rules and records.
@@ -37,6 +38,10 @@ public:
     virtual TBatchPlan ReceiveBatch(int connection, const std::string& database,
                                     const std::string& text) = 0;
     virtual void AttentionReceived() = 0;
+    // Whether a held answer may go now; true counts it as no longer held.
+    virtual bool TakeRelease() = 0;
+    // A held answer that goes unreleased: the client's attention ended it, or the server stops.
+    virtual void HoldEnded() = 0;
 };
 
 // One client connection, from PRELOGIN to the client hanging up or the server stopping.
@@ -51,8 +56,10 @@ private:
     void AnswerUse(const TBatchPlan& plan, tds::TTokenWriter& tokens);
     void AnswerRest(const TBatchPlan& plan, tds::TTokenWriter& tokens);
     enum class TWaitEnd { kElapsed, kAttention, kGone };
-    // Holds the answer back for `delay`; the client's attention ends the wait early.
-    TWaitEnd WaitOut(std::chrono::milliseconds delay);
+    // Holds the answer back for `delay`, or while it is held; the client's attention ends the
+    // wait early.
+    TWaitEnd WaitOut(std::chrono::milliseconds delay, bool held);
+    TWaitEnd WaitFor(std::chrono::milliseconds delay);
     bool Attention();
     // Reads and ignores whatever the client sends until it hangs up or the server stops.
     bool StaySilent();

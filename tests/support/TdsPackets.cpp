@@ -168,17 +168,28 @@ void TTokenWriter::Done(std::uint16_t status, std::uint64_t rowCount) {
     PutLe(rowCount, FWide ? 8 : 4);
 }
 
-void TTokenWriter::ColumnMetadata(const std::vector<std::string>& names) {
+void TTokenWriter::ColumnMetadata(
+    const std::vector<std::string>& names,
+    const std::vector<std::vector<std::optional<std::string>>>& rows) {
     constexpr std::uint8_t kNVarChar = 0xE7;
     constexpr std::uint16_t kNullable = 0x01;
     constexpr std::uint16_t kMaxBytes = 8000;
+    constexpr std::uint16_t kMax = 0xFFFF;
+    FMaxColumns.assign(names.size(), false);
+    // Only TDS 7.2 and later carry nvarchar(max).
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; FWide && i < row.size() && i < names.size(); ++i)
+            FMaxColumns[i] =
+                FMaxColumns[i] || (row[i] && 2 * Utf8ToUtf16(*row[i]).size() > kMaxBytes);
+    }
     PutU8(0x81);
     PutLe(names.size(), 2);
-    for (const auto& name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         PutLe(0, FWide ? 4 : 2);  // user type
         PutLe(kNullable, 2);
         PutU8(kNVarChar);
-        PutLe(kMaxBytes, 2);
+        PutLe(FMaxColumns[i] ? kMax : kMaxBytes, 2);
         for (const std::uint8_t byte : {0x09, 0x04, 0xD0, 0x00, 0x34}) PutU8(byte);  // collation
         PutBVarChar(name);
     }
@@ -186,14 +197,25 @@ void TTokenWriter::ColumnMetadata(const std::vector<std::string>& names) {
 
 void TTokenWriter::Row(const std::vector<std::optional<std::string>>& values) {
     constexpr std::uint16_t kNull = 0xFFFF;
+    constexpr std::uint64_t kPlpNull = ~std::uint64_t{0};
     PutU8(0xD1);
-    for (const auto& value : values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto& value = values[i];
+        const bool max = i < FMaxColumns.size() && FMaxColumns[i];
         if (!value) {
-            PutLe(kNull, 2);
+            max ? PutLe(kPlpNull, 8) : PutLe(kNull, 2);
             continue;
         }
-        PutLe(2 * Utf8ToUtf16(*value).size(), 2);
+        const std::size_t bytes = 2 * Utf8ToUtf16(*value).size();
+        // nvarchar(max) goes as its length, then one chunk of it, then a chunk of none.
+        if (max) {
+            PutLe(bytes, 8);
+            PutLe(bytes, 4);
+        } else {
+            PutLe(bytes, 2);
+        }
         PutUcs2(*value);
+        if (max) PutLe(0, 4);
     }
 }
 

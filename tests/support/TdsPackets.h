@@ -74,8 +74,11 @@ public:
     void Info(int number, int state, int severity, std::string_view message);
     void Error(int number, int state, int severity, std::string_view message);
     void Done(std::uint16_t status, std::uint64_t rowCount = 0);
-    // A result set whose columns are all nullable nvarchar(4000), then its rows (nothing: NULL).
-    void ColumnMetadata(const std::vector<std::string>& names);
+    // A result set whose columns are all nullable nvarchar(4000), but for a column that holds a
+    // longer value among `rows`, which is nvarchar(max) as a trigger's text is; then its rows
+    // (nothing: NULL).
+    void ColumnMetadata(const std::vector<std::string>& names,
+                        const std::vector<std::vector<std::optional<std::string>>>& rows);
     void Row(const std::vector<std::optional<std::string>>& values);
 
     const std::vector<std::uint8_t>& Bytes() const { return FBytes; }
@@ -92,6 +95,7 @@ private:
     void PatchLength(std::size_t start);
 
     bool FWide;
+    std::vector<bool> FMaxColumns;  // of the result set being written: nvarchar(max)
     std::vector<std::uint8_t> FBytes;
 };
 

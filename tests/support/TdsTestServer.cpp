@@ -80,6 +80,8 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
     TBatchPlan ReceiveBatch(int connection, const std::string& database,
                             const std::string& text) override;
     void AttentionReceived() override;
+    bool TakeRelease() override;
+    void HoldEnded() override;
 
     void AcceptLoop();
     std::optional<std::string> FindDatabaseLocked(std::string_view name) const;
@@ -91,6 +93,9 @@ struct TTdsTestServer::TImpl final : TTdsBackend {
     std::vector<std::pair<TResultSet, std::string>> resultSets;  // with the database it needs
     std::vector<TDelayRule> delayRules;
     std::vector<std::string> silentRules;
+    std::vector<std::string> holdRules;
+    int held = 0;      // answers held now
+    int releases = 0;  // granted and not yet taken
     bool answersLogins = true;
     std::optional<int> dropAfter;
     std::vector<TRecordedBatch> batches;
@@ -175,6 +180,9 @@ TBatchPlan TTdsTestServer::TImpl::ReceiveBatch(int connection, const std::string
         if (Contains(text, rule.contains)) plan.delay = std::max(plan.delay, rule.delay);
     for (const auto& contains : silentRules)
         if (Contains(text, contains)) plan.silent = true;
+    for (const auto& contains : holdRules)
+        if (Contains(text, contains)) plan.held = true;
+    held += plan.held && !plan.silent ? 1 : 0;
     std::string_view rest = text;
     std::string inDatabase = database;
     if (const auto use = ParseUse(text)) {
@@ -191,6 +199,19 @@ TBatchPlan TTdsTestServer::TImpl::ReceiveBatch(int connection, const std::string
             plan.results.push_back(result);
     plan.failures = FailuresLocked(rest, inDatabase);
     return plan;
+}
+
+bool TTdsTestServer::TImpl::TakeRelease() {
+    std::lock_guard lock(mutex);
+    if (releases == 0) return false;
+    --releases;
+    --held;
+    return true;
+}
+
+void TTdsTestServer::TImpl::HoldEnded() {
+    std::lock_guard lock(mutex);
+    --held;
 }
 
 std::vector<TFailRule> TTdsTestServer::TImpl::FailuresLocked(std::string_view text,
@@ -244,6 +265,21 @@ void TTdsTestServer::AnswerWhen(TResultSet result, std::string database) {
 void TTdsTestServer::DelayWhen(const std::string& contains, std::chrono::milliseconds delay) {
     std::lock_guard lock(FImpl->mutex);
     FImpl->delayRules.push_back({contains, delay});
+}
+
+void TTdsTestServer::HoldWhen(const std::string& contains) {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->holdRules.push_back(contains);
+}
+
+void TTdsTestServer::Release(int answers) {
+    std::lock_guard lock(FImpl->mutex);
+    FImpl->releases += answers;
+}
+
+int TTdsTestServer::Held() const {
+    std::lock_guard lock(FImpl->mutex);
+    return FImpl->held;
 }
 
 void TTdsTestServer::DropConnectionAfterBatches(int batches) {

@@ -64,6 +64,12 @@ public:
     void AnswerWhen(TResultSet result, std::string database = {});
     // Holds back the answer to a batch that contains `contains` (attention still ends it early).
     void DelayWhen(const std::string& contains, std::chrono::milliseconds delay);
+    // Holds back the answer to every batch that contains `contains` until the test lets it go
+    // (Release) or the client's attention ends it: a test that waits for it waits for no clock.
+    void HoldWhen(const std::string& contains);
+    // Lets `answers` held answers go, now or once their batches come.
+    void Release(int answers = 1);
+    int Held() const;  // batches whose answers are held now
     // The batch after the next `batches` ones is not answered: its connection is dropped. Once.
     void DropConnectionAfterBatches(int batches);
     // A server that has stopped answering: a batch that contains `contains` gets no answer, and

@@ -42,13 +42,12 @@ IF @FirstDate IS NOT NULL
 
 CREATE TABLE #TransferStep (
     Step int NOT NULL PRIMARY KEY, FromEvent int NULL, ToEvent int NULL, Events int NOT NULL,
-    Done bit NOT NULL)
-INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Done)
-SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0 FROM #TransferEvent GROUP BY Step
+    Present int NOT NULL, Done bit NOT NULL)
+INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Present, Done)
+SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0, 0 FROM #TransferEvent GROUP BY Step
 
--- The first punch of each person, date and time gives the row its card, device and step, unless
--- the person has a row at that date and time already; a punch without a date or a time has no
--- day to be written in.
+-- The first punch of each person, date and time gives the row its card, device and step; a
+-- punch without a date or a time has no day to be written in.
 CREATE TABLE #TransferRow (
     Seq int NOT NULL, Step int NOT NULL, Card $(CardType) NULL, Device $(DeviceType) NULL,
     Person int NOT NULL, xDate $(DateType) COLLATE DATABASE_DEFAULT NULL,
@@ -60,23 +59,37 @@ FROM (SELECT Seq, Step, Card, Device, Person, xDate, xTime,
       FROM #TransferEvent
       WHERE Person IS NOT NULL AND xDate IS NOT NULL AND xTime IS NOT NULL) AS Punches
 WHERE Nth = 1
-    AND NOT EXISTS (SELECT * FROM $(AttendanceTable) AS io
-                    WHERE io.$(PersonRef) = Punches.Person
-                        AND io.xDate = CONVERT($(DateType), CONVERT(varbinary(20), Punches.xDate))
-                        AND io.xTime = CONVERT($(TimeType), CONVERT(varbinary(24), Punches.xTime)))
 CREATE CLUSTERED INDEX IX_TransferRow_Step ON #TransferRow (Step)
+
+-- A punch whose row is there already is not written again; each step counts its own: its first
+-- punches less those left to write.
+UPDATE s SET Present = Firsts.Punches
+FROM #TransferStep AS s
+JOIN (SELECT Step, COUNT(*) AS Punches FROM #TransferRow GROUP BY Step) AS Firsts
+  ON Firsts.Step = s.Step
+DELETE FROM #TransferRow
+WHERE EXISTS (SELECT * FROM $(AttendanceTable) AS io
+              WHERE io.$(PersonRef) = #TransferRow.Person
+                    AND io.xDate = CONVERT($(DateType), CONVERT(varbinary(20), #TransferRow.xDate))
+                    AND io.xTime = CONVERT($(TimeType), CONVERT(varbinary(24), #TransferRow.xTime)))
+UPDATE s SET Present = s.Present - Unwritten.Punches
+FROM #TransferStep AS s
+JOIN (SELECT Step, COUNT(*) AS Punches FROM #TransferRow GROUP BY Step) AS Unwritten
+  ON Unwritten.Step = s.Step
 
 DROP TABLE #TransferEvent
 
 SELECT Step, FromEvent, ToEvent, Events FROM #TransferStep ORDER BY Step
 GO
 -- One step: the next one not yet written, in one statement, so that it is written whole or not
--- at all. Answers with its events and the rows it wrote.
+-- at all. Answers with its events, the rows it wrote and the rows that were there already.
 SET NOCOUNT ON
 DECLARE @Step int
 DECLARE @Events int
 DECLARE @Rows int
-SELECT TOP 1 @Step = Step, @Events = Events FROM #TransferStep WHERE Done = 0 ORDER BY Step
+DECLARE @Present int
+SELECT TOP 1 @Step = Step, @Events = Events, @Present = Present
+FROM #TransferStep WHERE Done = 0 ORDER BY Step
 IF @Step IS NULL
     RAISERROR(N'The transfer has no step left to write.', 16, 1)
 ELSE
@@ -89,6 +102,7 @@ BEGIN
                     WHERE io.$(PersonRef) = #TransferRow.Person
                           AND io.xDate = CONVERT($(DateType), CONVERT(varbinary(20), #TransferRow.xDate))
                           AND io.xTime = CONVERT($(TimeType), CONVERT(varbinary(24), #TransferRow.xTime)))
+    SET @Present = @Present + @@ROWCOUNT
 :r $(RowsOf)
     SET @Rows = @@ROWCOUNT
     UPDATE #TransferStep SET Done = 1 WHERE Step = @Step
@@ -98,5 +112,5 @@ BEGIN
         DROP TABLE #TransferStep
         IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
     END
-    SELECT @Events AS Events, @Rows AS Rows
+    SELECT @Events AS Events, @Rows AS Rows, @Present AS Present
 END

@@ -2,6 +2,7 @@ CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]
 FOR INSERT
 AS
 BEGIN
+    -- IOTorvisk link: qrBioStarToMeldane, version 9.0, fingerprint 467866fc1a44d821
     -- The rows of the device software's insert, taken before any statement here counts its own.
     DECLARE @Rows int
     SET @Rows = @@ROWCOUNT

@@ -84,13 +84,12 @@ IF @FirstDate IS NOT NULL
 
 CREATE TABLE #TransferStep (
     Step int NOT NULL PRIMARY KEY, FromEvent int NULL, ToEvent int NULL, Events int NOT NULL,
-    Done bit NOT NULL)
-INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Done)
-SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0 FROM #TransferEvent GROUP BY Step
+    Present int NOT NULL, Done bit NOT NULL)
+INSERT INTO #TransferStep (Step, FromEvent, ToEvent, Events, Present, Done)
+SELECT Step, MIN(Seq), MAX(Seq), COUNT(*), 0, 0 FROM #TransferEvent GROUP BY Step
 
--- The first punch of each person, date and time gives the row its card, device and step, unless
--- the person has a row at that date and time already; a punch without a date or a time has no
--- day to be written in.
+-- The first punch of each person, date and time gives the row its card, device and step; a
+-- punch without a date or a time has no day to be written in.
 CREATE TABLE #TransferRow (
     Seq int NOT NULL, Step int NOT NULL, Card int NULL, Device int NULL,
     Person int NOT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL,
@@ -102,11 +101,23 @@ FROM (SELECT Seq, Step, Card, Device, Person, xDate, xTime,
       FROM #TransferEvent
       WHERE Person IS NOT NULL AND xDate IS NOT NULL AND xTime IS NOT NULL) AS Punches
 WHERE Nth = 1
-    AND NOT EXISTS (SELECT * FROM Meldane.dbo.tbl_IO AS io
-                    WHERE io.Member_Ref = Punches.Person
-                        AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), Punches.xDate))
-                        AND io.xTime = CONVERT(char(12), CONVERT(varbinary(24), Punches.xTime)))
 CREATE CLUSTERED INDEX IX_TransferRow_Step ON #TransferRow (Step)
+
+-- A punch whose row is there already is not written again; each step counts its own: its first
+-- punches less those left to write.
+UPDATE s SET Present = Firsts.Punches
+FROM #TransferStep AS s
+JOIN (SELECT Step, COUNT(*) AS Punches FROM #TransferRow GROUP BY Step) AS Firsts
+  ON Firsts.Step = s.Step
+DELETE FROM #TransferRow
+WHERE EXISTS (SELECT * FROM Meldane.dbo.tbl_IO AS io
+              WHERE io.Member_Ref = #TransferRow.Person
+                    AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), #TransferRow.xDate))
+                    AND io.xTime = CONVERT(char(12), CONVERT(varbinary(24), #TransferRow.xTime)))
+UPDATE s SET Present = s.Present - Unwritten.Punches
+FROM #TransferStep AS s
+JOIN (SELECT Step, COUNT(*) AS Punches FROM #TransferRow GROUP BY Step) AS Unwritten
+  ON Unwritten.Step = s.Step
 
 DROP TABLE #TransferEvent
 

@@ -1,10 +1,12 @@
 -- One step: the next one not yet written, in one statement, so that it is written whole or not
--- at all. Answers with its events and the rows it wrote.
+-- at all. Answers with its events, the rows it wrote and the rows that were there already.
 SET NOCOUNT ON
 DECLARE @Step int
 DECLARE @Events int
 DECLARE @Rows int
-SELECT TOP 1 @Step = Step, @Events = Events FROM #TransferStep WHERE Done = 0 ORDER BY Step
+DECLARE @Present int
+SELECT TOP 1 @Step = Step, @Events = Events, @Present = Present
+FROM #TransferStep WHERE Done = 0 ORDER BY Step
 IF @Step IS NULL
     RAISERROR(N'The transfer has no step left to write.', 16, 1)
 ELSE
@@ -17,6 +19,7 @@ BEGIN
                     WHERE io.Member_Ref = #TransferRow.Person
                           AND io.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), #TransferRow.xDate))
                           AND io.xTime = CONVERT(char(12), CONVERT(varbinary(24), #TransferRow.xTime)))
+    SET @Present = @Present + @@ROWCOUNT
     -- The step's rows, entry and exit alternating by the counts of the person and date as they
     -- stand now, so that a row a link wrote since the plan is counted too: the lead of the rows
     -- there (entries - exits), then the new times in the order of their first punches, numbered
@@ -54,5 +57,5 @@ BEGIN
         DROP TABLE #TransferStep
         IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
     END
-    SELECT @Events AS Events, @Rows AS Rows
+    SELECT @Events AS Events, @Rows AS Rows, @Present AS Present
 END

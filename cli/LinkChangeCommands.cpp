@@ -1,4 +1,5 @@
 #include "cli/ChoiceOptions.h"
+#include "cli/ConsoleEnglish.h"
 #include "cli/ConsoleTexts.h"
 #include "cli/ExitCodes.h"
 #include "cli/LinkOutput.h"
@@ -39,7 +40,7 @@ std::optional<TInstalledLink> ListedLink(const TInvocation& invocation, TSession
         ListInstalledLinks(named.database, session.Templates(), session.Connection());
     if (listed.unreadable) {
         invocation.err << "error: " << named.database << ": " << texts::kUnreadable << ' '
-                       << *listed.unreadable << '\n';
+                       << InEnglish(*listed.unreadable) << '\n';
         return std::nullopt;
     }
     const auto found = std::find_if(listed.links.begin(), listed.links.end(),
@@ -50,7 +51,7 @@ std::optional<TInstalledLink> ListedLink(const TInvocation& invocation, TSession
     return std::nullopt;
 }
 
-int RunRemoveLink(const TInvocation& invocation) {
+int RunLinkChange(const TInvocation& invocation, const std::string& command, TLinkChange change) {
     const std::optional<std::string> database = DatabaseOf(invocation);
     if (!database) return kExitProblem;
     const std::optional<std::string> trigger = invocation.options.Value("trigger");
@@ -62,18 +63,30 @@ int RunRemoveLink(const TInvocation& invocation) {
     named.database = *database;
     named.schema = invocation.options.Value("schema").value_or(kDefaultSchema);
     named.trigger = *trigger;
-    if (!SendsToServer(invocation)) {
-        PrintWouldSend(invocation, LinkRemovalBatches(named, TScriptTemplates()));
-        return kExitOk;
-    }
+    const bool sends = SendsToServer(invocation);
+    if (!sends && change == TLinkChange::kRemove)
+        return PrintWouldSend(invocation, LinkChangeBatches(named, change, TScriptTemplates()));
     const std::unique_ptr<TSession> session = TSession::Open(invocation);
     if (!session) return kExitUnreachable;
     const std::optional<TInstalledLink> link = ListedLink(invocation, *session, named);
     if (!link) return session->Connection().Connected() ? kExitProblem : kExitUnreachable;
+    // A switch names the link's table, which only the catalog knows: its dry run reads it.
+    if (!sends)
+        return PrintWouldSend(invocation, LinkChangeBatches(*link, change, session->Templates()));
     TBatchRunner runner(session->Connection());
-    return ReportStatus(invocation, "remove-link",
-                        RemoveInstalledLink(*link, session->Templates(), runner),
+    return ReportStatus(invocation, command,
+                        ChangeInstalledLink(*link, change, session->Templates(), runner),
                         session->Connection());
+}
+
+int RunRemoveLink(const TInvocation& invocation) {
+    return RunLinkChange(invocation, "remove-link", TLinkChange::kRemove);
+}
+int RunDisableLink(const TInvocation& invocation) {
+    return RunLinkChange(invocation, "disable-link", TLinkChange::kDisable);
+}
+int RunEnableLink(const TInvocation& invocation) {
+    return RunLinkChange(invocation, "enable-link", TLinkChange::kEnable);
 }
 
 }  // namespace
@@ -86,6 +99,27 @@ const TSubCommand kRemoveLinkCommand{
     "a link that is there.\n",
     kOptions,
     RunRemoveLink,
+};
+
+const TSubCommand kDisableLinkCommand{
+    "disable-link",
+    "switch an installed link off",
+    "Disables one link trigger that the device database's catalog lists, as the links window's\n"
+    "button does: it keeps its text and interval and takes no punch until enable-link. Sends\n"
+    "nothing without --yes (it reads the catalog for the link's table, and prints the batch);\n"
+    "with it, changes only a link that the catalog lists.\n",
+    kOptions,
+    RunDisableLink,
+};
+
+const TSubCommand kEnableLinkCommand{
+    "enable-link",
+    "switch an installed link on again",
+    "Enables one link trigger that the device database's catalog lists, as the links window's\n"
+    "button does. Sends nothing without --yes (it reads the catalog for the link's table, and\n"
+    "prints the batch); with it, changes only a link that the catalog lists.\n",
+    kOptions,
+    RunEnableLink,
 };
 
 }  // namespace iot::cli
