@@ -6,8 +6,7 @@
 :setvar PersonOfCard PersonOfText.sql
 :setvar TimesOf MinuteTimes.sql
 :setvar PunchSource TblLogs
--- A minute is an hour since 1900 and a minute of that hour: neither part overflows.
-:setvar MomentColumns ", PunchedAt AS Moment, CONVERT(bigint, DATEDIFF(hh, 0, PunchedAt)) * 60 + DATEPART(mi, PunchedAt) AS Minute"
-:setvar MinuteType bigint
+-- A day counts from 1900, as a datetime does: no datetime overflows it.
+:setvar MomentColumns ", PunchedAt AS Moment, DATEDIFF(dd, 0, PunchedAt) AS Day, DATEPART(hh, PunchedAt) * 60 + DATEPART(mi, PunchedAt) AS DayMinute"
 :setvar FirstPunchedAt FirstMoment
 :r ToosunTexts.sql

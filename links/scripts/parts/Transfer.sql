@@ -13,7 +13,8 @@ SET NOCOUNT ON
 IF OBJECT_ID(N'tempdb..#TransferEvent') IS NOT NULL DROP TABLE #TransferEvent
 IF OBJECT_ID(N'tempdb..#TransferStep') IS NOT NULL DROP TABLE #TransferStep
 IF OBJECT_ID(N'tempdb..#TransferCard') IS NOT NULL DROP TABLE #TransferCard
-IF OBJECT_ID(N'tempdb..#TransferMinute') IS NOT NULL DROP TABLE #TransferMinute
+IF OBJECT_ID(N'tempdb..#TransferDayMinute') IS NOT NULL DROP TABLE #TransferDayMinute
+IF OBJECT_ID(N'tempdb..#TransferDay') IS NOT NULL DROP TABLE #TransferDay
 IF OBJECT_ID(N'tempdb..#TransferRow') IS NOT NULL DROP TABLE #TransferRow
 IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
 

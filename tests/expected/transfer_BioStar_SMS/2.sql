@@ -15,7 +15,8 @@ SET NOCOUNT ON
 IF OBJECT_ID(N'tempdb..#TransferEvent') IS NOT NULL DROP TABLE #TransferEvent
 IF OBJECT_ID(N'tempdb..#TransferStep') IS NOT NULL DROP TABLE #TransferStep
 IF OBJECT_ID(N'tempdb..#TransferCard') IS NOT NULL DROP TABLE #TransferCard
-IF OBJECT_ID(N'tempdb..#TransferMinute') IS NOT NULL DROP TABLE #TransferMinute
+IF OBJECT_ID(N'tempdb..#TransferDayMinute') IS NOT NULL DROP TABLE #TransferDayMinute
+IF OBJECT_ID(N'tempdb..#TransferDay') IS NOT NULL DROP TABLE #TransferDay
 IF OBJECT_ID(N'tempdb..#TransferRow') IS NOT NULL DROP TABLE #TransferRow
 IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
 
@@ -29,10 +30,11 @@ SET @FirstDate = NULL
 -- punch without a card, and so without a row.
 -- The card is read as an int and the short time held in twelve characters, as the transfer
 -- always held them.
--- A minute counts 60 seconds from 1970 like the punch times, rounded down before 1970 too.
+-- A day counts 86400 seconds from 1970 like the punch times, rounded down before 1970 too, and
+-- its minutes from its midnight.
 SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn) AS Seq,
        (DENSE_RANK() OVER (ORDER BY nDateTime) - 1) / 5000 AS Step,
-       Card, Device, xDate, xTime, CONVERT(int, NULL) AS Person, nDateTime AS Moment, nDateTime / 60 - CASE WHEN nDateTime % 60 < 0 THEN 1 ELSE 0 END AS Minute
+       Card, Device, xDate, xTime, CONVERT(int, NULL) AS Person, nDateTime AS Moment, nDateTime / 86400 - CASE WHEN nDateTime % 86400 < 0 THEN 1 ELSE 0 END AS Day, (nDateTime % 86400 + 86400) % 86400 / 60 AS DayMinute
 INTO #TransferEvent
 FROM
 -- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
@@ -59,24 +61,32 @@ JOIN (SELECT Code, MIN(Member_ID) AS Person
             WHERE (People.Disable IS NULL OR People.Disable = 0)) AS Coded
       WHERE Code IS NOT NULL
       GROUP BY Code) AS Found ON Found.Code = e.Card
--- Neither the short time nor the date changes within a minute: each function is called once a
--- minute that holds a punch of a person (its key: no datetime overflows it), with the minute's
--- first punch, and cut to the lengths the link holds them in.
-CREATE TABLE #TransferMinute (
-    Minute int NOT NULL PRIMARY KEY,
-    xTime char(12) COLLATE DATABASE_DEFAULT NULL, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL)
-INSERT INTO #TransferMinute (Minute, xTime, xDate)
-SELECT Minute, CONVERT(char(12), Meldane.dbo.str_GetShortTime(DATEADD(ss, FirstMoment, '19700101'))),
-       CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(DATEADD(ss, FirstMoment, '19700101')))
-FROM (SELECT Minute, MIN(Moment) AS FirstMoment
+-- The short time of a punch is that of its minute of the day and the date that of its day: each
+-- function is called once for each minute of the day and once for each day that holds a punch
+-- of a person, with the first such punch, and cut to the lengths the link holds them in.
+CREATE TABLE #TransferDayMinute (
+    DayMinute int NOT NULL PRIMARY KEY, xTime char(12) COLLATE DATABASE_DEFAULT NULL)
+INSERT INTO #TransferDayMinute (DayMinute, xTime)
+SELECT DayMinute, CONVERT(char(12), Meldane.dbo.str_GetShortTime(DATEADD(ss, FirstMoment, '19700101')))
+FROM (SELECT DayMinute, MIN(Moment) AS FirstMoment
       FROM #TransferEvent
-      WHERE Person IS NOT NULL AND Minute IS NOT NULL
-      GROUP BY Minute) AS Minutes
-UPDATE e SET xTime = Minutes.xTime, xDate = Minutes.xDate
+      WHERE Person IS NOT NULL AND DayMinute IS NOT NULL
+      GROUP BY DayMinute) AS Minutes
+CREATE TABLE #TransferDay (
+    Day int NOT NULL PRIMARY KEY, xDate varchar(10) COLLATE DATABASE_DEFAULT NULL)
+INSERT INTO #TransferDay (Day, xDate)
+SELECT Day, CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(DATEADD(ss, FirstMoment, '19700101')))
+FROM (SELECT Day, MIN(Moment) AS FirstMoment
+      FROM #TransferEvent
+      WHERE Person IS NOT NULL AND Day IS NOT NULL
+      GROUP BY Day) AS Days
+UPDATE e SET xTime = Minutes.xTime, xDate = Days.xDate
 FROM #TransferEvent AS e
-JOIN #TransferMinute AS Minutes ON Minutes.Minute = e.Minute
+JOIN #TransferDayMinute AS Minutes ON Minutes.DayMinute = e.DayMinute
+JOIN #TransferDay AS Days ON Days.Day = e.Day
 WHERE e.Person IS NOT NULL
-DROP TABLE #TransferMinute
+DROP TABLE #TransferDayMinute
+DROP TABLE #TransferDay
 
 -- A step's events are those it copies: from the first date on, some steps hold fewer.
 IF @FirstDate IS NOT NULL
