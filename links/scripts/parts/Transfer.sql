@@ -16,7 +16,7 @@ IF OBJECT_ID(N'tempdb..#TransferCard') IS NOT NULL DROP TABLE #TransferCard
 IF OBJECT_ID(N'tempdb..#TransferDayMinute') IS NOT NULL DROP TABLE #TransferDayMinute
 IF OBJECT_ID(N'tempdb..#TransferDay') IS NOT NULL DROP TABLE #TransferDay
 IF OBJECT_ID(N'tempdb..#TransferRow') IS NOT NULL DROP TABLE #TransferRow
-IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
+IF OBJECT_ID(N'tempdb..#TransferHeld') IS NOT NULL DROP TABLE #TransferHeld
 
 -- Only punches on or after this date of the product's calendar are copied; null: the whole log.
 DECLARE @FirstDate varchar(10)
@@ -61,6 +61,7 @@ FROM (SELECT Seq, Step, Card, Device, Person, xDate, xTime,
       WHERE Person IS NOT NULL AND xDate IS NOT NULL AND xTime IS NOT NULL) AS Punches
 WHERE Nth = 1
 CREATE CLUSTERED INDEX IX_TransferRow_Step ON #TransferRow (Step)
+CREATE TABLE #TransferHeld (Seq int NOT NULL PRIMARY KEY, Lead int NOT NULL, Present int NOT NULL)
 
 -- A punch whose row is there already is not written again; each step counts its own: its first
 -- punches less those left to write.
@@ -95,14 +96,23 @@ IF @Step IS NULL
     RAISERROR(N'The transfer has no step left to write.', 16, 1)
 ELSE
 BEGIN
-    -- A row that a link wrote since the plan, for a punch of the same minute, is not written
-    -- twice.
+    -- The rows the step's days hold as it is written, a link's among them, read in one pass: for
+    -- each of the step's rows, the lead of its day (entries - exits) and whether its time is
+    -- there. A row that a link wrote since the plan, for a punch of the same minute, is not
+    -- written twice.
+    DELETE FROM #TransferHeld
+    INSERT INTO #TransferHeld (Seq, Lead, Present)
+    SELECT r.Seq, SUM(CASE $(HeldType) WHEN 1 THEN 1 WHEN 2 THEN -1 ELSE 0 END),
+           MAX(CASE WHEN io.xTime = CONVERT($(TimeType), CONVERT(varbinary(24), r.xTime))
+                    THEN 1 ELSE 0 END)
+    FROM #TransferRow AS r
+    JOIN $(AttendanceTable) AS io
+      ON io.$(PersonRef) = r.Person
+         AND io.xDate = CONVERT($(DateType), CONVERT(varbinary(20), r.xDate))
+    WHERE r.Step = @Step
+    GROUP BY r.Seq
     DELETE FROM #TransferRow
-    WHERE Step = @Step
-        AND EXISTS (SELECT * FROM $(AttendanceTable) AS io
-                    WHERE io.$(PersonRef) = #TransferRow.Person
-                          AND io.xDate = CONVERT($(DateType), CONVERT(varbinary(20), #TransferRow.xDate))
-                          AND io.xTime = CONVERT($(TimeType), CONVERT(varbinary(24), #TransferRow.xTime)))
+    WHERE Step = @Step AND Seq IN (SELECT Seq FROM #TransferHeld WHERE Present = 1)
     SET @Present = @Present + @@ROWCOUNT
 :r $(RowsOf)
     SET @Rows = @@ROWCOUNT
@@ -111,7 +121,7 @@ BEGIN
     BEGIN
         DROP TABLE #TransferRow
         DROP TABLE #TransferStep
-        IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
+        DROP TABLE #TransferHeld
     END
     SELECT @Events AS Events, @Rows AS Rows, @Present AS Present
 END

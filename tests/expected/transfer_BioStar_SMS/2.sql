@@ -18,7 +18,7 @@ IF OBJECT_ID(N'tempdb..#TransferCard') IS NOT NULL DROP TABLE #TransferCard
 IF OBJECT_ID(N'tempdb..#TransferDayMinute') IS NOT NULL DROP TABLE #TransferDayMinute
 IF OBJECT_ID(N'tempdb..#TransferDay') IS NOT NULL DROP TABLE #TransferDay
 IF OBJECT_ID(N'tempdb..#TransferRow') IS NOT NULL DROP TABLE #TransferRow
-IF OBJECT_ID(N'tempdb..#TransferLead') IS NOT NULL DROP TABLE #TransferLead
+IF OBJECT_ID(N'tempdb..#TransferHeld') IS NOT NULL DROP TABLE #TransferHeld
 
 -- Only punches on or after this date of the product's calendar are copied; null: the whole log.
 DECLARE @FirstDate varchar(10)
@@ -112,6 +112,7 @@ FROM (SELECT Seq, Step, Card, Device, Person, xDate, xTime,
       WHERE Person IS NOT NULL AND xDate IS NOT NULL AND xTime IS NOT NULL) AS Punches
 WHERE Nth = 1
 CREATE CLUSTERED INDEX IX_TransferRow_Step ON #TransferRow (Step)
+CREATE TABLE #TransferHeld (Seq int NOT NULL PRIMARY KEY, Lead int NOT NULL, Present int NOT NULL)
 
 -- A punch whose row is there already is not written again; each step counts its own: its first
 -- punches less those left to write.
