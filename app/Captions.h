@@ -138,20 +138,21 @@ inline constexpr const char kScriptSaved[] = "اسکريپت در اين فاي�
 inline constexpr const char kScriptNotSaved[] = "ذخيره اسکريپت در اين فايل ممکن نيست: %1";
 // The interval field's text is not an integer; %1 is the text as typed.
 inline constexpr const char kNotAnInteger[] = "«%1» يک عدد صحيح معتبر نيست";
-// Start-up without the settings file; %1 is where it was looked for, kept left to right by the
-// marks around it (a path's leading "/" would otherwise go to its end).
+// Start-up without the settings file; %1 is where it was looked for, a left-to-right run (a path's
+// leading "/" would otherwise go to its end).
 inline constexpr const char kSettingsFileMissing[] =
-    "فايل تنظيمات در اين مسير پيدا نشد:\n\u200E%1\u200E";
-// Start-up with a settings file that does not say how to connect; %1 the file, %2 its Type.
+    "فايل تنظيمات در اين مسير پيدا نشد:\n%1";
+// Start-up with a settings file that does not say how to connect; %1 the file, %2 its Type, each
+// a left-to-right run.
 inline constexpr const char kSettingsNoDataBase[] =
-    "فايل تنظيمات بخش [DataBase] ندارد و نام سرور بانک در آن نيامده است:\n\u200E%1\u200E";
+    "فايل تنظيمات بخش [DataBase] ندارد و نام سرور بانک در آن نيامده است:\n%1";
 inline constexpr const char kSettingsNoServer[] =
-    "در بخش [DataBase] فايل تنظيمات نام سرور (Server) نيامده است:\n\u200E%1\u200E";
+    "در بخش [DataBase] فايل تنظيمات نام سرور (Server) نيامده است:\n%1";
 inline constexpr const char kSettingsUnknownType[] =
-    "نوع ورود به بانک (Type) در فايل تنظيمات معتبر نيست: \u200E%2\u200E\n"
-    "براي ورود ويندوز WIN و براي ورود SQL مقدار SQL را بنويسيد:\n\u200E%1\u200E";
-// The status area at start, once the connection is open; %1 the server.
-inline constexpr const char kConnectedTo[] = "ارتباط با سرور \u200E%1\u200E برقرار است";
+    "نوع ورود به بانک (Type) در فايل تنظيمات معتبر نيست: %2\n"
+    "براي ورود ويندوز WIN و براي ورود SQL مقدار SQL را بنويسيد:\n%1";
+// The status area at start, once the connection is open; %1 the server, a left-to-right run.
+inline constexpr const char kConnectedTo[] = "ارتباط با سرور %1 برقرار است";
 // A window's title with the server its connection reaches; %1 the title, %2 the server.
 inline constexpr const char kOnServer[] = "%1 - سرور \u200E%2\u200E";
 

@@ -118,8 +118,13 @@ void TFrmHealth::CreateControls() {
         {FromUtf8(texts::kHealthColumnLink), FromUtf8(texts::kHealthColumnState),
          FromUtf8(texts::kHealthColumnLastPunch), FromUtf8(texts::kHealthColumnToday),
          FromUtf8(texts::kHealthColumnWritten), FromUtf8(texts::kHealthColumnUnmatched)});
-    tvHealth->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tvHealth->header()->setStretchLastSection(true);
+    // The state and the figures are as wide as they need to be, the link's name takes the room
+    // they leave, elided in its middle and whole in its tip: no column is pushed out of view.
+    QHeaderView* header = tvHealth->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    tvHealth->setTextElideMode(Qt::ElideMiddle);
     layout->addWidget(tvHealth, 1);
     ChartDays = Named(new TDaysChart(this), "ChartDays");
     ChartDays->setFixedHeight(kChartHeight);
@@ -217,8 +222,9 @@ void TFrmHealth::AddUnreadable(const TUnreadableDatabase& database) {
 }
 
 void TFrmHealth::AddLink(const TLinkHealth& health) {
-    auto* item = new QTreeWidgetItem(
-        tvHealth, {FromStd(FullName(health.link)), FromUtf8(StateText(health.state))});
+    const QString name = FromStd(FullName(health.link));
+    auto* item = new QTreeWidgetItem(tvHealth, {name, FromUtf8(StateText(health.state))});
+    item->setToolTip(0, name);
     item->setData(0, kLinkRole, static_cast<int>(FHealth.size()));
     FHealth.push_back(health);
     if (health.state != TLinkState::kEnabled) item->setForeground(1, kRed);
@@ -238,14 +244,15 @@ void TFrmHealth::AddLink(const TLinkHealth& health) {
     SetRead(item, 5, health.unmatched,
             [](const TUnmatchedCards& unmatched) { return QString::number(unmatched.total); });
     if (!health.unmatched.answer) return;
+    // A card's line reads across the columns under its link, so that it widens none of them.
     for (const TUnmatchedCard& card : health.unmatched.answer->cards) {
-        auto* line = new QTreeWidgetItem(item, {LeftToRight(FromStd(card.card)),
+        auto* line = new QTreeWidgetItem(item, {LeftToRight(FromStd(card.card)) + "  " +
                                                 FromUtf8(texts::kUnmatchedPunches)
-                                                        .arg(card.punches)
-                                                        .arg(LeftToRight(FromStd(card.lastPunch))) +
-                                                    "  " + FromUtf8(ReasonText(card.reason))});
+                                                    .arg(card.punches)
+                                                    .arg(LeftToRight(FromStd(card.lastPunch))) +
+                                                "  " + FromUtf8(ReasonText(card.reason))});
         line->setFlags(Qt::ItemIsEnabled);
-        line->setFirstColumnSpanned(false);
+        line->setFirstColumnSpanned(true);
     }
 }
 

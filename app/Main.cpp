@@ -18,7 +18,6 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -29,12 +28,20 @@ namespace {
 constexpr int kClientWidth = 426;
 constexpr int kClientHeight = 522;
 
+// The status area as drawn, in Panel1; the message keeps these margins in the shape when grown.
+constexpr QRect kShapeDrawn(8, 5, 279, 54);
+constexpr QRect kMessageDrawn(11, 10, 272, 44);
+constexpr QMargins kMessageMargins(3, 5, 4, 5);
+// What a grown status area leaves free at the window's top and at the group's sides.
+constexpr int kGrownTop = 4;
+constexpr int kGrownSide = 8;
+
 constexpr char kDataBaseSection[] = "DataBase";
 
 // What the user must mend in the settings file, and where it is.
 QString SettingsProblemText(TSettingsProblem problem, const TSettingsFile& settings) {
-    const QString path =
-        QDir::toNativeSeparators(QString::fromStdU16String(settings.Path().u16string()));
+    const QString path = LeftToRight(
+        QDir::toNativeSeparators(QString::fromStdU16String(settings.Path().u16string())));
     switch (problem) {
         case TSettingsProblem::kNone:
         case TSettingsProblem::kFileMissing:
@@ -45,8 +52,8 @@ QString SettingsProblemText(TSettingsProblem problem, const TSettingsFile& setti
             return FromUtf8(texts::kSettingsNoServer).arg(path);
         case TSettingsProblem::kUnknownType:
             return FromUtf8(texts::kSettingsUnknownType)
-                .arg(path,
-                     QString::fromStdString(settings.ReadString(kDataBaseSection, "Type", "")));
+                .arg(path, LeftToRight(QString::fromStdString(
+                               settings.ReadString(kDataBaseSection, "Type", ""))));
     }
     // Nothing to connect with: the user needs to know which file to put where.
     return FromUtf8(texts::kSettingsFileMissing).arg(path);
@@ -144,17 +151,11 @@ void TFrmMain::CreateStatusPanel() {
     Panel1->setGeometry(48, 187, 291, 107);
 
     Shape_Suprema = Named(new TShape(kCream, Panel1), "Shape_Suprema");
-    Shape_Suprema->setGeometry(8, 5, 279, 54);
-    // A failed run can list more messages than the area holds: they scroll instead of being cut.
-    auto* messageArea = Named(new QScrollArea(Panel1), "lbMessageArea");
-    messageArea->setGeometry(11, 10, 272, 44);
-    messageArea->setFrameShape(QFrame::NoFrame);
-    messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    messageArea->setWidgetResizable(true);
-    messageArea->viewport()->setAutoFillBackground(false);
-    lbMessage = Named(WrappingLabel(".", QRect(0, 0, 272, 44), nullptr), "lbMessage");
-    messageArea->setWidget(lbMessage);
+    Shape_Suprema->setGeometry(kShapeDrawn);
+    lbMessage = Named(WrappingLabel(".", kMessageDrawn, Panel1), "lbMessage");
     lbMessage->setAutoFillBackground(false);  // the shape's colour shows through
+    for (QWidget* part : {static_cast<QWidget*>(Shape_Suprema), static_cast<QWidget*>(lbMessage)})
+        part->installEventFilter(this);
 
     BitBtn1 = Named(CommandButton(texts::kBitBtn1, QStyle::SP_DialogApplyButton,
                                   QRect(109, 66, 82, 36), Panel1),
@@ -211,10 +212,10 @@ void TFrmMain::ReadSettingsAndConnect() {
         ConnectFromIni(FDM->IODB, kDataBaseSection, FSettings, &failure)) {
         cbIO->setCurrentIndex(0);
         cbService->SetItemIndex(0);
-        ShowStatus(
-            {true, FromUtf8(texts::kConnectedTo)
-                       .arg(QString::fromStdString(PlaceOf(FDM->IODB.ConnectionString()).server))
-                       .toStdString()});
+        ShowStatus({true, FromUtf8(texts::kConnectedTo)
+                              .arg(LeftToRight(QString::fromStdString(
+                                  PlaceOf(FDM->IODB.ConnectionString()).server)))
+                              .toStdString()});
         return;
     }
     // The window still opens: every command reports its own failure.
@@ -237,6 +238,11 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Shape_Suprema || watched == lbMessage) &&
+        event->type() == QEvent::MouseButtonRelease) {
+        FStatusFolded = !FStatusFolded;
+        FitStatusArea();
+    }
     if (watched == EdtBetweenEachCart && event->type() == QEvent::FocusOut) {
         // Only a move to another control of the window leaves the field; a dialog or another
         // window taking the focus does not.
@@ -284,9 +290,41 @@ void TFrmMain::BitBtn1Click() {
 
 void TFrmMain::ShowStatus(const TStatus& status) {
     Shape_Suprema->SetBrushColor(status.success ? kCream : kPink);
-    Shape_Suprema->repaint();
     lbMessage->setText(ShownAsLines(status.text));
+    FStatusFolded = false;
+    FitStatusArea();
+    Shape_Suprema->repaint();
     lbMessage->repaint();
+}
+
+// A text that the area as drawn cannot hold is shown whole: the area grows upwards from where it
+// ends, over the choices and as wide as their group, until the user folds it by a click on it,
+// and another click grows it again. The set-up button below it and the transfer page stay free.
+void TFrmMain::FitStatusArea() {
+    const bool fits = lbMessage->heightForWidth(kMessageDrawn.width()) <= kMessageDrawn.height();
+    const bool grown = !fits && !FStatusFolded;
+    QWidget* parent = grown ? static_cast<QWidget*>(this) : Panel1;
+    QRect shape = kShapeDrawn;
+    if (grown) {
+        const int bottom = Panel1->mapTo(this, kShapeDrawn.bottomLeft()).y();
+        const int width = GroupBox1->width() - 2 * kGrownSide;
+        const int needed =
+            lbMessage->heightForWidth(width - kMessageMargins.left() - kMessageMargins.right());
+        const int height = std::min(needed + kMessageMargins.top() + kMessageMargins.bottom(),
+                                    bottom + 1 - kGrownTop);
+        shape = QRect(GroupBox1->x() + kGrownSide, bottom + 1 - height, width, height);
+    }
+    for (QWidget* part : {static_cast<QWidget*>(Shape_Suprema), static_cast<QWidget*>(lbMessage)}) {
+        if (part->parentWidget() != parent) {
+            part->setParent(parent);
+            part->show();
+        }
+        part->setCursor(fits ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
+    Shape_Suprema->setGeometry(shape);
+    lbMessage->setGeometry(shape - kMessageMargins);
+    Shape_Suprema->raise();
+    lbMessage->raise();
 }
 
 void TFrmMain::BitBtn4Click() {

@@ -87,6 +87,7 @@ private:
     void ReadSettingsAndConnect();
     bool IntervalPasses();
     void ShowStatus(const TStatus& status);
+    void FitStatusArea();
     TLinkChoice CurrentChoice() const;
     TLinksWindowInput LinksWindowInput() const;
 
@@ -99,6 +100,7 @@ private:
     QPointer<TFrmLinks> FFrmLinks;  // uses the connection: closed before the data module goes
     bool FCentred = false;
     bool FIntervalCheckDue = false;  // the field was left; its check has not run yet
+    bool FStatusFolded = false;      // a status text that the area cannot hold, folded by the user
 };
 
 }  // namespace iot::app

@@ -42,9 +42,10 @@ const TScriptTemplates& Templates() {
 
 // The catalog of one device database: table, schema, trigger, target, enabled, created, text.
 test::TResultSet Triggers(const std::string& database, Rows rows) {
-    return {"[" + database + "].sys.triggers",
-            {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created", "Definition"},
-            std::move(rows)};
+    return {
+        "[" + database + "].sys.triggers",
+        {"TableName", "SchemaName", "TriggerName", "Target", "Enabled", "Created", "Definition"},
+        std::move(rows)};
 }
 
 std::string CurrentText(TScriptId id, std::int32_t interval) {
@@ -340,10 +341,12 @@ TEST_F(ManySitesTest, ASitesFileListsTheSettingsFilesFromItsOwnFolder) {
     const TRun run = Run({"health", "--sites", (FDir.Path() / "far/sites.txt").string(),
                           "--settings", FSiteA.string()});
     EXPECT_EQ(run.code, kExitUnreachable);
+    // A listed path is the sites file's folder joined with the line, in the platform's separator.
+    const std::filesystem::path listedB = FDir.Path() / "far" / "b.ini";
     const std::filesystem::path listedA = FDir.Path() / "far" / "../a.ini";
     EXPECT_NE(run.out.find("== " + Heading(1, FSiteA, ServerA()) + "\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("== " + Heading(2, FSiteB, ServerB()) + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("== " + Heading(2, listedB, ServerB()) + "\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("== " + Heading(3, listedA, ServerA()) + "\n"), std::string::npos)
         << run.out;
@@ -367,6 +370,13 @@ TEST_F(ManySitesTest, ASitesFileListsTheSettingsFilesFromItsOwnFolder) {
     EXPECT_NE(once.err.find("this command takes one settings file"), std::string::npos);
 }
 
+// A path as a JSON string holds it: a Windows path's backslashes doubled.
+std::string JsonPath(const std::filesystem::path& path) {
+    std::string text;
+    for (const char c : path.string()) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return text;
+}
+
 // With --json the output is one array, each site's own result in it.
 TEST_F(ManySitesTest, AsJsonEachSitesResultStandsInOneArray) {
     const TRun run =
@@ -374,12 +384,12 @@ TEST_F(ManySitesTest, AsJsonEachSitesResultStandsInOneArray) {
     EXPECT_EQ(run.code, kExitUnreachable);
     EXPECT_EQ(run.err, "");
     for (const std::string& part :
-         {"[\n  {\n    \"site\": 1,\n    \"settings\": \"" + FSiteA.string() + "\",\n",
+         {"[\n  {\n    \"site\": 1,\n    \"settings\": \"" + JsonPath(FSiteA) + "\",\n",
           "    \"server\": \"" + ServerA() +
               "\",\n    \"exit_code\": 0,\n    \"errors\": [],\n"
               "    \"result\": {\n      \"command\": \"upgrade\",\n      \"dry_run\": true,",
           std::string("        \"action\": \"would_upgrade\","),
-          "    \"site\": 2,\n    \"settings\": \"" + FSiteB.string() + "\",\n",
+          "    \"site\": 2,\n    \"settings\": \"" + JsonPath(FSiteB) + "\",\n",
           std::string("    \"exit_code\": 2,\n    \"errors\": [\n      \"error: "),
           std::string("    \"result\": null\n  }\n]\n")}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin:\n" << run.out;

@@ -165,11 +165,13 @@ TEST_F(Fleet, EachLinkIsToldByItsTextAndTheOlderOneIsBroughtUpToDateWithItsInter
     ASSERT_TRUE(handMade);
 
     // The upgrade, again and again, while the device stores a punch a statement; the older link
-    // comes back before each.
-    constexpr int kPunches = 600;
+    // comes back before each. The device goes on until an upgrade ran while it stored punches,
+    // however fast either of them is; its punches are a cap it never reaches.
+    constexpr int kPunches = 4000;
     test::TDeviceSession device("BioStar", test::kSuprema, PunchesTwoMinutesApart(kPunches));
+    int upgrades = 0;
     int overlapped = 0;  // upgrades while which the device stored punches
-    while (!device.Done()) {
+    while (!device.Done() && (upgrades < 2 || overlapped == 0)) {
         InstallOlderLink();
         const int stored = device.Stored();
         const TRun upgrade = RunCommand({"upgrade", "--yes"});
@@ -177,13 +179,14 @@ TEST_F(Fleet, EachLinkIsToldByItsTextAndTheOlderOneIsBroughtUpToDateWithItsInter
         ASSERT_NE(upgrade.out.find("older text, interval 120 seconds: brought up to date\n"),
                   std::string::npos)
             << upgrade.out;
-        if (device.Stored() > stored && !device.Done()) ++overlapped;
+        ++upgrades;
+        if (device.Stored() > stored) ++overlapped;
     }
+    device.Stop();
     device.Join();
     ASSERT_EQ(device.Failure(), "");
-    EXPECT_EQ(device.Stored(), kPunches);
     EXPECT_GE(overlapped, 1) << "no upgrade ran while the device stored its punches";
-    EXPECT_TRUE(HasRowsOfCard(kPunches));
+    EXPECT_TRUE(HasRowsOfCard(device.Stored()));
 
     // The link is current, its gate reads the seconds it had, and the trigger made by hand is
     // the one that was there.

@@ -89,20 +89,24 @@ TEST_P(LiveSite, EveryPunchStoredWhileTheLinkIsSetUpAgainGetsItsRow) {
     const TStatus first = SetUp(runner);
     ASSERT_TRUE(first.success) << first.text;
 
-    constexpr int kPunches = 80;
+    // The device goes on until three set-ups have run and it stored punches while they did, however
+    // fast either of them is; the punches of a day are a cap it never reaches.
+    constexpr int kPunches = 900;
     test::TDeviceSession device(GetParam().database, *GetParam().device,
                                 PunchesOfAMinute(kPunches));
+    const int storedBefore = device.Stored();
     int setUps = 0;
-    while (!device.Done()) {
+    while (!device.Done() && (setUps < 3 || device.Stored() == storedBefore)) {
         const TStatus again = SetUp(runner);
         ASSERT_TRUE(again.success) << again.text;
         ++setUps;
     }
+    device.Stop();
     device.Join();
     ASSERT_EQ(device.Failure(), "");
-    EXPECT_EQ(device.Stored(), kPunches);
-    EXPECT_GE(setUps, 3) << "the set-up hardly ran while the device stored its punches";
-    EXPECT_TRUE(HasRowsOfCard(GetParam().product, kPunches));
+    EXPECT_GE(setUps, 3) << "the device stored all its punches before three set-ups ran";
+    EXPECT_GT(device.Stored(), storedBefore) << "the device stored nothing while the set-ups ran";
+    EXPECT_TRUE(HasRowsOfCard(GetParam().product, device.Stored()));
 }
 
 // A replacement whose trigger is not made keeps the link that was there, whether the program

@@ -35,6 +35,7 @@ TSeenDialog Describe(QWidget* dialog) {
         if (!label->text().isEmpty()) {
             seen.message = label->text();
             seen.plainText = label->textFormat() == Qt::PlainText;
+            seen.messageHeight = label->heightForWidth(label->width());
         }
     }
     QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
@@ -222,6 +223,35 @@ void TProgramTest::RunSetup(const QString& screenshot) {
     QCOMPARE(FAnswerer->Seen().back().message, Utf8(texts::kConfirmSetup));
 }
 
+namespace {
+
+QRect InWindow(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+}
+
+}  // namespace
+
+void ExpectWholeStatus(app::TFrmMain& window) {
+    const QLabel* label = window.lbMessage;
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QStringLiteral("%1 pixels of text in %2")
+                            .arg(label->heightForWidth(label->width()))
+                            .arg(label->height())));
+    for (const QWidget* part :
+         {static_cast<const QWidget*>(label), static_cast<const QWidget*>(window.Shape_Suprema)}) {
+        for (const QWidget* w = part; w != &window; w = w->parentWidget())
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
+                     qPrintable(w->objectName()));
+    }
+    const QRect shape = InWindow(window.Shape_Suprema);
+    QVERIFY(shape.contains(InWindow(label)));
+    QCOMPARE(window.childAt(InWindow(label).center()), label);  // nothing stands over it
+    for (const QWidget* free : {static_cast<const QWidget*>(window.BitBtn1),
+                                static_cast<const QWidget*>(window.PageControl2)})
+        QVERIFY2(!shape.intersects(InWindow(free)), qPrintable(free->objectName()));
+}
+
 std::string UnreachableServerIni() {
     const int port = TTdsTestServer().Port();  // free again once the server has gone
     return "[DataBase]\r\nServer=127.0.0.1," + std::to_string(port) +
@@ -235,10 +265,11 @@ bool HasArabicLetter(const QString& text) {
                        [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Arabic; });
 }
 
+QString Ltr(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 QStringList ShownLines(const QLabel* label) {
     QString text = label->text();
-    text.remove(QChar(0x2068));
-    text.remove(QChar(0x2069));
+    for (const char16_t mark : {u'\u2066', u'\u2068', u'\u2069'}) text.remove(QChar(mark));
     return text.split(QChar('\n'));
 }
 

@@ -37,6 +37,7 @@ struct TSeenDialog {
     QString title;
     QString message;
     bool plainText = false;  // the message is never read as markup
+    int messageHeight = 0;   // what its lines take, at the width they are shown in
     QStringList buttons;     // captions, from right to left
     QStringList texts;       // of its labels, its buttons (or their tips) and column headers
     QString defaultButton;
@@ -135,6 +136,10 @@ protected:
     std::unique_ptr<app::TFrmMain> FWindow;
 };
 
+// The main window's status area shows the whole of its text, nothing of it cut or covered, within
+// the window, and leaves the set-up button and the transfer page free.
+void ExpectWholeStatus(app::TFrmMain& window);
+
 // A [DataBase] section that points at a port on which nothing listens.
 std::string UnreachableServerIni();
 
@@ -142,6 +147,9 @@ QString Utf8(const char* text);
 
 // Whether `text` holds a letter of the Arabic script, as every Persian text does.
 bool HasArabicLetter(const QString& text);
+
+// A name or path as a left-to-right run in Persian text: between LRI and PDI.
+QString Ltr(const QString& text);
 
 // The lines of a status text as a label shows them, without their direction isolates.
 QStringList ShownLines(const QLabel* label);

@@ -223,14 +223,64 @@ private slots:
         QCOMPARE(sent[1], std::string("use [Orlest]"));
         QCOMPARE(sent[2], Templates().Template(iot::TScriptId::qrTryRollback));
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), kExpectedPink);
-        QCOMPARE(ShownLines(FWindow->lbMessage),
-                 (QStringList{Utf8(texts::kSetupError),
-                              QString::fromStdString(Missing911(kUnknownDatabase)),
-                              Utf8(texts::kStoppedAtBatch)
-                                  .arg(1)
-                                  .arg(5)
-                                  .arg(QStringLiteral("use [Orlest]"))}));
+        QCOMPARE(
+            ShownLines(FWindow->lbMessage),
+            (QStringList{
+                Utf8(texts::kSetupError), QString::fromStdString(Missing911(kUnknownDatabase)),
+                Utf8(texts::kStoppedAtBatch).arg(1).arg(5).arg(QStringLiteral("use [Orlest]"))}));
+        iot::test::ExpectWholeStatus(*FWindow);
         iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_failure"));
+    }
+
+    // A text longer than the status area as drawn grows it over the choices, until a click on it
+    // folds it back; a click grows it again, and a shorter text puts the area back where drawn.
+    void aLongStatusGrowsUntilFolded() {
+        Choose(kOrlest, 0, 0, "60");
+        RunSetup();
+        const QRect drawnShape(8, 5, 279, 54), drawnMessage(11, 10, 272, 44);
+        QVERIFY(FWindow->Shape_Suprema->parentWidget() != FWindow->Panel1);
+        QVERIFY(FWindow->Shape_Suprema->height() > drawnShape.height());
+        iot::test::ExpectWholeStatus(*FWindow);
+        QTest::mouseClick(FWindow->lbMessage, Qt::LeftButton);
+        QCOMPARE(FWindow->Shape_Suprema->parentWidget(), FWindow->Panel1);
+        QCOMPARE(FWindow->Shape_Suprema->geometry(), drawnShape);
+        QCOMPARE(FWindow->lbMessage->geometry(), drawnMessage);
+        QVERIFY(FWindow->lbMessage->isVisible());
+        iot::test::SaveScreenshot(FWindow.get(), QStringLiteral("setup_failure_folded"));
+        QTest::mouseClick(FWindow->Shape_Suprema, Qt::LeftButton, {}, QPoint(2, 2));
+        iot::test::ExpectWholeStatus(*FWindow);
+        // Choices mended under the folded text, the next outcome stands where the area is drawn.
+        QTest::mouseClick(FWindow->lbMessage, Qt::LeftButton);
+        Choose(0, 0, 0, "60");
+        RunSetup();
+        ExpectStatus(kExpectedCream, Utf8(texts::kSetupDone));
+        QCOMPARE(FWindow->Shape_Suprema->parentWidget(), FWindow->Panel1);
+        QCOMPARE(FWindow->Shape_Suprema->geometry(), drawnShape);
+        QCOMPARE(FWindow->lbMessage->geometry(), drawnMessage);
+    }
+
+    // The longest failure the set-up shows: a connection that cannot be opened, its server, its
+    // login, why, and what the driver said.
+    void setupThatCannotConnectShowsTheWholeFailure() {
+        StopProgram();
+        TProgramDir dir(iot::test::UnreachableServerIni() + "[IO]\r\nBetween2Cart=60\r\n");
+        TDialogAnswerer answerer;
+        answerer.Click(Utf8(texts::kButtonConfirm));  // the start's own report
+        const auto window = iot::test::OpenWindow(dir);
+        answerer.Click(Utf8(texts::kButtonYes));
+        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+        QCOMPARE(answerer.Seen().size(), std::size_t(2));
+        QCOMPARE(answerer.Unanswered(), 0);
+        QCOMPARE(window->Shape_Suprema->BrushColor(), kExpectedPink);
+        const QStringList lines = ShownLines(window->lbMessage);
+        QVERIFY2(lines.size() >= 5, qPrintable(lines.join('|')));
+        QCOMPARE(lines.mid(0, 2),
+                 (QStringList{Utf8(texts::kSetupError), Utf8(texts::kCannotConnect)}));
+        const QString settings = QString::fromStdString(dir.Settings());
+        const QString server = settings.section(QStringLiteral("Server="), 1).section('\r', 0, 0);
+        QVERIFY(lines.contains(Utf8(texts::kPlaceServer).arg(server)));
+        iot::test::ExpectWholeStatus(*window);
+        iot::test::SaveScreenshot(window.get(), QStringLiteral("setup_cannot_connect"));
     }
 
     void setupForEachPair_data() {
@@ -850,9 +900,12 @@ private slots:
         environment.insert(kStuckChild, QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        // On this run's platform: under Wine no QT_* variable reaches the child, and without a
+        // display there Windows' own platform makes no window at all.
         child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(QTest::currentTestFunction()) + ':' +
-                     QString::fromLatin1(QTest::currentDataTag())});
+                    {QStringLiteral("-platform"), QGuiApplication::platformName(),
+                     QString::fromLatin1(QTest::currentTestFunction()) + ':' +
+                         QString::fromLatin1(QTest::currentDataTag())});
         const bool ended = child.waitForFinished(60000);
         const QString output = QString::fromLocal8Bit(child.readAll());
         if (!ended) child.kill();
@@ -903,6 +956,7 @@ private:
     void ExpectStatus(QColor colour, const QStringList& lines) {
         QCOMPARE(FWindow->Shape_Suprema->BrushColor(), colour);
         QCOMPARE(ShownLines(FWindow->lbMessage), lines);
+        iot::test::ExpectWholeStatus(*FWindow);
     }
     void ExpectStatus(QColor colour, const QString& text) {
         ExpectStatus(colour, QStringList{text});

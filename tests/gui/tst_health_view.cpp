@@ -7,7 +7,11 @@
 #include "tests/support/TdsTestServer.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolTip>
 
@@ -137,13 +141,16 @@ private slots:
                               "1404/12/16 08:05", "12", "10", "2"}));
         const QTreeWidgetItem* biostar = tree->topLevelItem(0);
         QCOMPARE(biostar->childCount(), 2);
+        // A card's line reads across the columns under its link.
         QCOMPARE(
             RowOf(biostar->child(0)),
-            (QStringList{"1003", Utf8(texts::kUnmatchedPunches).arg(2).arg("1404/12/16 07:55") +
-                                     "  " + Utf8(texts::kReasonDisabled)}));
-        QCOMPARE(RowOf(biostar->child(1)).at(1),
-                 Utf8(texts::kUnmatchedPunches).arg(1).arg("1404/12/15 07:40") + "  " +
-                     Utf8(texts::kReasonNoPerson));
+            QStringList{"1003  " + Utf8(texts::kUnmatchedPunches).arg(2).arg("1404/12/16 07:55") +
+                        "  " + Utf8(texts::kReasonDisabled)});
+        QCOMPARE(
+            RowOf(biostar->child(1)),
+            QStringList{"2001  " + Utf8(texts::kUnmatchedPunches).arg(1).arg("1404/12/15 07:40") +
+                        "  " + Utf8(texts::kReasonNoPerson)});
+        QVERIFY(biostar->child(0)->isFirstColumnSpanned());
         // A read that fails says so in its place; the others still show.
         QCOMPARE(RowOf(tree->topLevelItem(1)),
                  (QStringList{"Orlest.dbo.ToosunTriger", Utf8(texts::kLinkDisabled),
@@ -205,6 +212,61 @@ private slots:
         QTest::mouseClick(health->BitBtnRefresh, Qt::LeftButton);
         QCOMPARE(health->tvHealth->currentItem(), health->tvHealth->topLevelItem(1));
         QCOMPARE(chart->Message(), Utf8(texts::kReadFailed));
+    }
+
+    // However long a link's name and however many cards' lines are open, every column stays in
+    // the view, in every style: the state and the figures whole, the name elided, whole in its tip.
+    void columnsStayInView_data() {
+        QTest::addColumn<QString>("style");
+        for (const QString& style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+
+    void columnsStayInView() {
+        QFETCH(QString, style);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(style);
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+        // A site's own schema may have a long name; the trigger's is always one of the links'.
+        const QString schema = QStringLiteral("Attendance_Of_The_North_Building_And_Its_Gates");
+        FServer->AnswerWhen(
+            Triggers("Quilbet", {{"TB_EVENT_LOG", schema.toStdString(), "Clock_Insert", "0", "1",
+                                  "2026-03-01 08:00:00"}}));
+        TFrmHealth* health = OpenHealth();
+        QTreeWidget* tree = health->tvHealth;
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        iot::test::SaveScreenshot(health, "health_view_long_names_" + style);
+        const QHeaderView* header = tree->header();
+        QCOMPARE(header->count(), 6);
+        QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
+        for (int column = 0; column < header->count(); ++column) {
+            const int left = header->sectionViewportPosition(column);
+            QVERIFY2(left >= 0 && left + header->sectionSize(column) <= tree->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 at %2, %3 wide, in %4")
+                                    .arg(column)
+                                    .arg(left)
+                                    .arg(header->sectionSize(column))
+                                    .arg(tree->viewport()->width())));
+            // Nothing but the link's name is cut: the states, the figures and the headers are
+            // whole.
+            if (column > 0) {
+                int needed = header->sectionSizeHint(column);
+                for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+                    needed = std::max(
+                        needed, tree->sizeHintForIndex(tree->model()->index(row, column)).width());
+                }
+                QVERIFY2(header->sectionSize(column) >= needed,
+                         qPrintable(QStringLiteral("column %1 is %2 wide, needs %3")
+                                        .arg(column)
+                                        .arg(header->sectionSize(column))
+                                        .arg(needed)));
+            }
+        }
+        const QString name = "Quilbet." + schema + ".Clock_Insert";
+        const auto found = tree->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.front()->toolTip(0), name);
     }
 
     // A catalog that cannot be read has a line of its own, the server's words in its tip; a

@@ -36,6 +36,7 @@ using iot::test::kExpectedCream;
 using iot::test::kExpectedDatabaseBand;
 using iot::test::kExpectedPink;
 using iot::test::kServerWaitMs;
+using iot::test::Ltr;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::Texts;
@@ -80,9 +81,6 @@ iot::test::TResultSet Indexes(const std::string& database, const char* rows,
 constexpr char kOwnIndex[] = "IX_IOTorvisk_PersonDate";
 // In the making of the index only.
 constexpr char kCreateIndex[] = "CREATE NONCLUSTERED INDEX";
-
-// A name or path as a left-to-right run in Persian text: between LRI and PDI.
-QString Ltr(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 int CountContaining(const std::vector<iot::test::TRecordedBatch>& batches,
                     const std::string& part) {
@@ -695,8 +693,7 @@ private slots:
         QCOMPARE(links->Shape_Status->BrushColor(), kExpectedCream);
         // The path a left-to-right run; ShownLines drops the isolates' ends.
         QCOMPARE(ShownLines(links->lbStatus),
-                 QStringList{Utf8(texts::kScriptSaved)
-                                 .arg(QChar(0x2066) + QString::fromStdString(path.string()))});
+                 QStringList{Utf8(texts::kScriptSaved).arg(QString::fromStdString(path.string()))});
 
         const std::string saved = ReadFile(path);
         QVERIFY(saved.starts_with(kUtf8Bom));

@@ -1,5 +1,6 @@
 #include "app/Captions.h"
 #include "app/Main.h"
+#include "app/RtlMessageDlg.h"
 #include "data/ConnectFailure.h"
 #include "data/Texts.h"
 #include "links/CommandTexts.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
@@ -24,6 +26,7 @@ using iot::app::TFrmMain;
 using iot::test::kExpectedCream;
 using iot::test::kExpectedMaroon;
 using iot::test::kExpectedRed;
+using iot::test::Ltr;
 using iot::test::ShownLines;
 using iot::test::TDialogAnswerer;
 using iot::test::TProgramDir;
@@ -81,7 +84,7 @@ private slots:
         row("BitBtn4", "GroupBox1", {16, 20, 146, 24});
         row("Panel1", "GroupBox1", {48, 187, 291, 107});
         row("Shape_Suprema", "Panel1", {8, 5, 279, 54});
-        row("lbMessageArea", "Panel1", {11, 10, 272, 44});  // lbMessage scrolls in it
+        row("lbMessage", "Panel1", {11, 10, 272, 44});
         row("BitBtn1", "Panel1", {109, 66, 82, 36});
         row("PageControl2", "FrmMain", {18, 334, 393, 152});
         row("Label4", "TabSheet2", {-1, 29, 375, 31});
@@ -375,7 +378,7 @@ private slots:
         answerer.Click(Utf8(texts::kButtonConfirm), QStringLiteral("dialog_settings_missing"));
         TFrmMain window(dir.Path());
         // One message, which says what is missing and where it was looked for.
-        const QString path = QString::fromStdU16String(dir.SettingsPath().u16string());
+        const QString path = Ltr(QString::fromStdU16String(dir.SettingsPath().u16string()));
         ExpectOneErrorDialog(answerer, Utf8(texts::kSettingsFileMissing).arg(path));
         if (QTest::currentTestFailed()) return;
         window.show();
@@ -411,9 +414,9 @@ private slots:
         answerer.Click(Utf8(texts::kButtonConfirm),
                        QStringLiteral("dialog_settings_%1").arg(QTest::currentDataTag()));
         TFrmMain window(dir.Path());
-        const QString path = QString::fromStdU16String(dir.SettingsPath().u16string());
+        const QString path = Ltr(QString::fromStdU16String(dir.SettingsPath().u16string()));
         ExpectOneErrorDialog(answerer, message.contains("%2")
-                                           ? message.arg(path, QStringLiteral("SQLAuth"))
+                                           ? message.arg(path, Ltr(QStringLiteral("SQLAuth")))
                                            : message.arg(path));
         QCOMPARE(FServer->Connections(), connections);
         QVERIFY(!window.DMMain()->IODB.Connected());
@@ -597,7 +600,7 @@ private:
     // `message` is the whole message, or with `beginning` how it begins.
     QString ServerName() const { return QStringLiteral("127.0.0.1,%1").arg(FServer->Port()); }
 
-    static void ExpectOneErrorDialog(const TDialogAnswerer& answerer, const QString& message,
+    static void ExpectOneErrorDialog(TDialogAnswerer& answerer, const QString& message,
                                      bool beginning = false) {
         QCOMPARE(answerer.Seen().size(), std::size_t(1));
         QCOMPARE(answerer.Unanswered(), 0);
@@ -610,6 +613,24 @@ private:
                                 ->standardIcon(QStyle::SP_MessageBoxCritical)
                                 .pixmap(size, size)
                                 .toImage());
+        if (!beginning) ExpectEvenlySpacedLines(answerer);
+    }
+
+    // The lines of a message stand as far apart as lines of Persian alone, one that holds a path
+    // or a name too, and no closer than a line is tall: none crowds the next.
+    static void ExpectEvenlySpacedLines(TDialogAnswerer& answerer) {
+        const iot::test::TSeenDialog seen = answerer.Seen().back();
+        const int lines = static_cast<int>(seen.message.count('\n')) + 1;
+        QStringList persian;
+        for (int i = 0; i < lines; ++i) persian << Utf8(texts::kLabel6);
+        answerer.Answer(TDialogAnswerer::TAction::Close);
+        iot::app::RtlMessageDlg(QString(), persian.join('\n'), iot::app::mbOK,
+                                iot::app::TMsgDlgType::mtError);
+        QCOMPARE(seen.messageHeight, answerer.Seen().back().messageHeight);
+        const QFontMetrics metrics(seen.font);
+        QVERIFY2(
+            seen.messageHeight >= lines * (metrics.ascent() + metrics.descent()),
+            qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(lines).arg(seen.messageHeight)));
     }
 
     std::unique_ptr<iot::test::TTdsTestServer> FServer;

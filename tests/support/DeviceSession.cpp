@@ -29,7 +29,7 @@ void TDeviceSession::Store(const std::string& database, const TDevice& device,
                !use.ok) {
         FFailure = use.error;
     } else {
-        for (std::size_t i = 0; i < punches.size() && FFailure.empty(); ++i) {
+        for (std::size_t i = 0; i < punches.size() && FFailure.empty() && !FStopped; ++i) {
             const TExecResult result =
                 FConnection.Execute(InsertOf(device, {punches[i]}), kTimeoutSeconds);
             if (result.ok) {
