@@ -6,6 +6,7 @@
 // inserts one punch per statement and 500 per statement: bare (no link), with the link the program
 // installed before (tests/reference/links) and with today's, and the ratios. The three take turns
 // three times, and each figure is the median of its turns.
+#include "bench/BenchNumbers.h"
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
 #include "data/SysUtil.h"
@@ -70,24 +71,6 @@ const TProduct kProducts[] = {
      "Student_Ref", false, "Orlest.dbo.TblLogs", "[DateTime], UserId, DevID", ToosunPunch},
 };
 
-// 0 to 999,999 from six digit tables; every statement of the bench that makes rows takes them.
-constexpr char kNumbers[] =
-    "(SELECT D1.d + 10 * D2.d + 100 * D3.d + 1000 * D4.d + 10000 * D5.d + 100000 * D6.d AS n "
-    "FROM (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
-    "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 "
-    "UNION ALL SELECT 9) AS D1 CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 "
-    "UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL "
-    "SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS D2 CROSS JOIN (SELECT 0 AS d UNION ALL "
-    "SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION "
-    "ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS D3 CROSS JOIN "
-    "(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
-    "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL "
-    "SELECT 9) AS D4 CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL "
-    "SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION "
-    "ALL SELECT 8 UNION ALL SELECT 9) AS D5 CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION "
-    "ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 "
-    "UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS D6) AS Numbers";
-
 class TBench {
 public:
     explicit TBench(iot::TConnection& connection) : FConnection(connection) {}
@@ -133,8 +116,8 @@ private:
     static std::string PersonsOf(const TProduct& product) {
         return "DELETE FROM " + std::string(product.persons) + "\nINSERT INTO " + product.persons +
                " (" + product.personsColumns + ") SELECT n, " +
-               "CONVERT(nvarchar(20), 100000 + n), " + product.personsValues + " FROM " + kNumbers +
-               " WHERE n BETWEEN 1 AND " + std::to_string(kPersons);
+               "CONVERT(nvarchar(20), 100000 + n), " + product.personsValues + " FROM " +
+               iot::bench::kNumbers + " WHERE n BETWEEN 1 AND " + std::to_string(kPersons);
     }
 
     // Four rows a person and day, entries and exits, on days before the punches'.
@@ -150,8 +133,8 @@ private:
                                 "CASE n / 500 % 4 WHEN 0 THEN '07:30' WHEN 1 THEN '12:00' "
                                 "WHEN 2 THEN '13:00' ELSE '16:30' END" +
                                 (product.hasType ? ", 1 + n / 500 % 2" : "") +
-                                ", GETDATE(), 0, 100100 FROM " + kNumbers + " WHERE n < " +
-                                std::to_string(rows));
+                                ", GETDATE(), 0, 100100 FROM " + iot::bench::kNumbers +
+                                " WHERE n < " + std::to_string(rows));
     }
 
     // The program's own index on the table the link reads, made and dropped as its window does.

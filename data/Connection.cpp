@@ -51,7 +51,16 @@ TQueryResult TConnection::Query(std::string_view batch, int timeoutSeconds) {
 }
 
 std::span<const TRow> LastResultSet(const TQueryResult& result) {
-    return std::span<const TRow>(result.rows).subspan(result.lastSetStart);
+    if (result.setStarts.empty()) return {};
+    return ResultSet(result, result.setStarts.size() - 1);
+}
+
+std::span<const TRow> ResultSet(const TQueryResult& result, std::size_t index) {
+    if (index >= result.setStarts.size()) return {};
+    const std::size_t end =
+        index + 1 < result.setStarts.size() ? result.setStarts[index + 1] : result.rows.size();
+    return std::span<const TRow>(result.rows)
+        .subspan(result.setStarts[index], end - result.setStarts[index]);
 }
 
 void TConnection::Cancel() { FSession->Cancel(); }

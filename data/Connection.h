@@ -33,14 +33,18 @@ inline std::string TextAt(const TRow& row, std::size_t column) {
 struct TQueryResult {
     TExecResult outcome;
     std::vector<TRow> rows;
-    // Where the rows of the last result set begin. A trigger of the site's own that a statement of
-    // the batch fires may answer rows of its own before the batch's answer, which comes last.
-    std::size_t lastSetStart = 0;
+    // Where the rows of each result set begin, in the order sent.
+    std::vector<std::size_t> setStarts;
 };
 
-// The rows of the last result set of `result`: the answer of a batch that ends with it.
+// The rows of the last result set of `result`: the answer of a batch that ends with it. A trigger
+// of the site's own that a statement of the batch fires may answer rows of its own before it.
 std::span<const TRow> LastResultSet(const TQueryResult& result);
 std::span<const TRow> LastResultSet(const TQueryResult&& result) = delete;
+
+// The rows of result set `index` (from 0) of `result`; none when the batch answered fewer sets.
+std::span<const TRow> ResultSet(const TQueryResult& result, std::size_t index);
+std::span<const TRow> ResultSet(const TQueryResult&& result, std::size_t index) = delete;
 
 // The one SQL Server connection of the program (IODB). It is given the provider-style string that
 // BuildConnectionString makes and derives from it what the ODBC driver needs.

@@ -118,7 +118,7 @@ bool FetchRows(SQLHSTMT statement, TQueryResult& read, TDiagnostics& diagnostics
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)) || columns == 0) return false;
     std::vector<TRow>& rows = read.rows;
-    read.lastSetStart = rows.size();
+    read.setStarts.push_back(rows.size());
     for (;;) {
         const SQLRETURN rc = SQLFetch(statement);
         if (rc == SQL_NO_DATA) return false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <span>
 
 namespace iot {
 namespace {
@@ -23,20 +24,13 @@ std::int64_t IntegerAt(const TRow& row, std::size_t column) {
 
 TReadFailure FailureOf(const TExecResult& outcome) { return {outcome.error, outcome.timedOut}; }
 
-template <class T, class Parse>
-THealthRead<T> Read(TConnection& connection, const std::string& sql, int seconds, Parse parse) {
-    const TQueryResult answer = connection.Query(sql, seconds);
-    if (!answer.outcome.ok) return {std::nullopt, FailureOf(answer.outcome)};
-    return {parse(answer.rows), {}};
-}
-
 // A moment the device keeps stays "yyyy-mm-dd hh:mi:ss" until the product's functions show it.
 std::string ShownOrMoment(const TRow& row, std::size_t moment, std::size_t shown) {
     const std::string text = TextAt(row, shown);
     return text.empty() ? TextAt(row, moment) : text;
 }
 
-TDevicePunches DevicePunchesOf(const std::vector<TRow>& rows) {
+TDevicePunches DevicePunchesOf(std::span<const TRow> rows) {
     if (rows.empty()) return {};
     return {ShownOrMoment(rows[0], 0, 1), IntegerAt(rows[0], 2)};
 }
@@ -47,7 +41,7 @@ TUnmatchedReason ReasonOf(const std::string& code) {
     return TUnmatchedReason::kNoPerson;
 }
 
-TUnmatchedCards UnmatchedCardsOf(const std::vector<TRow>& rows) {
+TUnmatchedCards UnmatchedCardsOf(std::span<const TRow> rows) {
     TUnmatchedCards unmatched;
     for (const TRow& row : rows) {
         unmatched.cards.push_back({TextAt(row, 0), IntegerAt(row, 1), ShownOrMoment(row, 2, 3),
@@ -57,14 +51,14 @@ TUnmatchedCards UnmatchedCardsOf(const std::vector<TRow>& rows) {
     return unmatched;
 }
 
-TWrittenRows WrittenRowsOf(const std::vector<TRow>& rows) {
+TWrittenRows WrittenRowsOf(std::span<const TRow> rows) {
     if (rows.empty()) return {};
     return {IntegerAt(rows[0], 0), TextAt(rows[0], 1)};
 }
 
 // A day's row of each read begins with its date as the server writes it. The two reads are
 // matched by it, not by place: midnight may pass between them.
-std::vector<THealthDay> DaysOf(const std::vector<TRow>& punches, const std::vector<TRow>& written) {
+std::vector<THealthDay> DaysOf(std::span<const TRow> punches, std::span<const TRow> written) {
     std::map<std::string, std::int64_t> writtenOn;
     for (const TRow& row : written) writtenOn[TextAt(row, 0)] = IntegerAt(row, 1);
     std::vector<THealthDay> days;
@@ -76,18 +70,43 @@ std::vector<THealthDay> DaysOf(const std::vector<TRow>& punches, const std::vect
     return days;
 }
 
-// The link's days from two grouped reads: its device table's, then its product's.
-THealthRead<std::vector<THealthDay>> DaysRead(const TInstalledLink& link,
-                                              const THealthSource& source,
-                                              const TScriptTemplates& templates,
-                                              TConnection& connection, int seconds, int span) {
-    const TQueryResult punches =
-        connection.Query(DayPunchesRead(link, source, span, templates), seconds);
-    if (!punches.outcome.ok) return {std::nullopt, FailureOf(punches.outcome)};
-    const TQueryResult written = connection.Query(DayWrittenRead(source, span, templates), seconds);
-    if (!written.outcome.ok) return {std::nullopt, FailureOf(written.outcome)};
-    return {DaysOf(punches.rows, written.rows), {}};
+// The answer in result set `set` of a read, or why the read has none.
+template <class T, class Parse>
+THealthRead<T> AnswerOf(const TQueryResult& read, std::size_t set, Parse parse) {
+    if (!read.outcome.ok) return {std::nullopt, FailureOf(read.outcome)};
+    return {parse(ResultSet(read, set)), {}};
 }
+
+// The result sets of the device table's read and of the product's, in the order their batches
+// send them.
+enum TDeviceSet : std::size_t { kDeviceSet, kUnmatchedSet, kDevicePerDaySet };
+enum TWrittenSet : std::size_t { kWrittenSet, kWrittenPerDaySet };
+
+THealthRead<std::vector<THealthDay>> DaysOf(const TQueryResult& device,
+                                            const TQueryResult& written) {
+    for (const TQueryResult* read : {&device, &written}) {
+        if (!read->outcome.ok) return {std::nullopt, FailureOf(read->outcome)};
+    }
+    return {DaysOf(ResultSet(device, kDevicePerDaySet), ResultSet(written, kWrittenPerDaySet)), {}};
+}
+
+// Answers a batch already sent in this health read from memory: links that write to the same
+// product table share its read.
+class TReadOnce {
+public:
+    TReadOnce(TConnection& connection, int seconds) : FConnection(connection), FSeconds(seconds) {}
+
+    const TQueryResult& Query(const std::string& batch) {
+        const auto known = FAnswers.find(batch);
+        if (known != FAnswers.end()) return known->second;
+        return FAnswers[batch] = FConnection.Query(batch, FSeconds);
+    }
+
+private:
+    TConnection& FConnection;
+    int FSeconds;
+    std::map<std::string, TQueryResult> FAnswers;
+};
 
 // Shows the device's moments of a link as its product does, where the product has its two
 // functions; otherwise, or when that read fails, they stay as the server wrote them.
@@ -131,20 +150,19 @@ private:
 };
 
 TLinkHealth HealthOf(const TInstalledLink& link, const TScriptTemplates& templates,
-                     TConnection& connection, int seconds, int span, TMomentShower& shower) {
+                     TReadOnce& reads, int span, TMomentShower& shower) {
     TLinkHealth health;
     health.link = link;
     health.state = link.enabled ? TLinkState::kEnabled : TLinkState::kDisabled;
     const std::optional<THealthSource> source = HealthSourceOf(link);
     health.known = source.has_value();
     if (!source) return health;
-    health.device = Read<TDevicePunches>(connection, DeviceRead(link, *source, templates), seconds,
-                                         DevicePunchesOf);
-    health.written =
-        Read<TWrittenRows>(connection, WrittenRead(*source, templates), seconds, WrittenRowsOf);
-    health.unmatched = Read<TUnmatchedCards>(connection, UnmatchedRead(link, *source, templates),
-                                             seconds, UnmatchedCardsOf);
-    health.days = DaysRead(link, *source, templates, connection, seconds, span);
+    const TQueryResult& device = reads.Query(DeviceRead(link, *source, span, templates));
+    const TQueryResult& written = reads.Query(WrittenRead(*source, span, templates));
+    health.device = AnswerOf<TDevicePunches>(device, kDeviceSet, DevicePunchesOf);
+    health.written = AnswerOf<TWrittenRows>(written, kWrittenSet, WrittenRowsOf);
+    health.unmatched = AnswerOf<TUnmatchedCards>(device, kUnmatchedSet, UnmatchedCardsOf);
+    health.days = DaysOf(device, written);
     if (source->momentsNeedProduct) {
         std::vector<std::string*> moments;
         if (health.device.answer) moments.push_back(&health.device.answer->lastPunch);
@@ -187,13 +205,13 @@ THealthReport ReadHealth(const std::vector<std::string>& databases,
     const std::vector<TDatabaseLinks> listing =
         ListInstalledLinks(databases, templates, connection, options.readSeconds);
     TMomentShower shower(templates, connection, options.readSeconds);
+    TReadOnce reads(connection, options.readSeconds);
     for (const TDatabaseLinks& database : listing) {
         if (database.unreadable)
             report.unreadable.push_back(
                 {database.database, *database.unreadable, database.absent, database.timedOut});
         for (const TInstalledLink& link : database.links)
-            report.links.push_back(HealthOf(link, templates, connection, options.readSeconds,
-                                            options.daySpan, shower));
+            report.links.push_back(HealthOf(link, templates, reads, options.daySpan, shower));
     }
     // A link listed before is gone only where the catalog could be read now.
     for (const TInstalledLink& before : options.listedBefore) {

@@ -17,16 +17,14 @@ struct TDeviceFragments {
     TScriptId punches;
     TScriptId tryPunch;
     bool keepsMoments;
-    TScriptId dayPunches;
 };
 
 // By device kind index: 0 Suprema, 1 Toosun, 2 Clock 6000- FP7000, 3 Elm-o-Sanat.
 const TDeviceFragments kDevices[] = {
-    {"TB_EVENT_LOG", qrHealthPunches_Suprema, qrTryPunch_Suprema, true, qrHealthDayPunches_Suprema},
-    {"TblLogs", qrHealthPunches_Toosun, qrTryPunch_Toosun, true, qrHealthDayPunches_Toosun},
-    {"tbl_ClockRecord", qrHealthPunches_Clock, qrTryPunch_Clock, false, qrHealthDayPunches_Clock},
-    {"ClockRecord", qrHealthPunches_ElmoSanat, qrTryPunch_ElmoSanat, false,
-     qrHealthDayPunches_ElmoSanat},
+    {"TB_EVENT_LOG", qrHealthPunches_Suprema, qrTryPunch_Suprema, true},
+    {"TblLogs", qrHealthPunches_Toosun, qrTryPunch_Toosun, true},
+    {"tbl_ClockRecord", qrHealthPunches_Clock, qrTryPunch_Clock, false},
+    {"ClockRecord", qrHealthPunches_ElmoSanat, qrTryPunch_ElmoSanat, false},
 };
 
 struct TProductFragments {
@@ -48,9 +46,9 @@ const TProductFragments kProducts[] = {
 };
 
 // What stands in a health script's placeholders: "0=0" the days read, "1=1" the device table,
-// "3=3" the card, "4=4" the device fragment, "5=5" the persons, "6=6" the attendance rows,
-// "7=7" the moments to show, "8=8" the product database, "9=9" the number of days a day-by-day
-// read looks at.
+// "3=3" the card, "4=4" the device fragment, "5=5" the persons, "6=6" the attendance rows, "7=7"
+// the moments to show, "8=8" the product database, "9=9" the number of days read day by day,
+// "D=D" those days themselves ("2=2" is the links' gate).
 using TFill = TPlaceholderFill;
 
 std::string Composed(std::string_view text, const TFill& fill) {
@@ -60,9 +58,16 @@ std::string Composed(std::string_view text, const TFill& fill) {
 TFill FillOf(const TInstalledLink& link, const THealthSource& source,
              const TScriptTemplates& templates) {
     TFill fill{{"1=1", DeviceTableName(link)}, {"8=8", QuoteName(source.productDatabase)}};
-    fill["0=0"] = Composed(templates.Template(qrHealthDays), fill);
     fill["5=5"] = Composed(templates.Template(source.persons), fill);
     fill["6=6"] = Composed(templates.Template(source.rows), fill);
+    return fill;
+}
+
+// The days of a read of the last seven days and of the last `days` day by day.
+TFill WithDays(TFill fill, int days, const TScriptTemplates& templates) {
+    fill["9=9"] = std::to_string(days);
+    fill["0=0"] = Composed(templates.Template(qrHealthDays), fill);
+    fill["D=D"] = Composed(templates.Template(qrHealthDaySpan), fill);
     return fill;
 }
 
@@ -80,33 +85,25 @@ std::optional<THealthSource> HealthSourceOf(const TInstalledLink& link) {
     const auto* product = std::find_if(std::begin(kProducts), std::end(kProducts),
                                        [&](const auto& p) { return p.link == *script; });
     const std::string database = *product->database ? product->database : link.database;
-    return THealthSource{*script,       device->punches, device->tryPunch,     product->persons,
-                         product->rows, database,        device->keepsMoments, device->dayPunches};
+    return THealthSource{*script,       device->punches, device->tryPunch,    product->persons,
+                         product->rows, database,        device->keepsMoments};
 }
 
 std::string DeviceTableName(const TInstalledLink& link) {
     return QuoteName(link.database) + "." + QuoteName(link.schema) + "." + QuoteName(link.table);
 }
 
-std::string DeviceRead(const TInstalledLink& link, const THealthSource& source,
+std::string DeviceRead(const TInstalledLink& link, const THealthSource& source, int days,
                        const TScriptTemplates& templates) {
-    TFill fill = FillOf(link, source, templates);
+    TFill fill = WithDays(FillOf(link, source, templates), days, templates);
     fill["4=4"] = Composed(templates.Template(source.punches), fill);
     return Composed(templates.Template(qrHealthDevice), fill);
 }
 
-std::string UnmatchedRead(const TInstalledLink& link, const THealthSource& source,
-                          const TScriptTemplates& templates) {
-    TFill fill = FillOf(link, source, templates);
-    fill["4=4"] = Composed(templates.Template(source.punches), fill);
-    return Composed(templates.Template(qrHealthUnmatched), fill);
-}
-
-std::string WrittenRead(const THealthSource& source, const TScriptTemplates& templates) {
+std::string WrittenRead(const THealthSource& source, int days, const TScriptTemplates& templates) {
     TFill fill{{"8=8", QuoteName(source.productDatabase)}};
-    fill["0=0"] = Composed(templates.Template(qrHealthDays), fill);
     fill["6=6"] = Composed(templates.Template(source.rows), fill);
-    return Composed(templates.Template(qrHealthWritten), fill);
+    return Composed(templates.Template(qrHealthWritten), WithDays(fill, days, templates));
 }
 
 std::string ShownMomentsRead(std::string_view database, const std::vector<std::string>& moments,
@@ -116,24 +113,6 @@ std::string ShownMomentsRead(std::string_view database, const std::vector<std::s
         rows += (rows.empty() ? "" : "\r\n") + ("    UNION ALL SELECT " + QuoteString(moment));
     return Composed(templates.Template(qrHealthShownMoments),
                     {{"8=8", QuoteName(database)}, {"7=7", rows}});
-}
-
-// The day-by-day reads start from the days of their own span.
-std::string DayPunchesRead(const TInstalledLink& link, const THealthSource& source, int days,
-                           const TScriptTemplates& templates) {
-    TFill fill = FillOf(link, source, templates);
-    fill["9=9"] = std::to_string(days);
-    fill["0=0"] = Composed(templates.Template(qrHealthDaySpan), fill);
-    fill["4=4"] = Composed(templates.Template(source.dayPunches), fill);
-    return Composed(templates.Template(qrHealthDayPunches), fill);
-}
-
-std::string DayWrittenRead(const THealthSource& source, int days,
-                           const TScriptTemplates& templates) {
-    TFill fill{{"8=8", QuoteName(source.productDatabase)}, {"9=9", std::to_string(days)}};
-    fill["0=0"] = Composed(templates.Template(qrHealthDaySpan), fill);
-    fill["6=6"] = Composed(templates.Template(source.rows), fill);
-    return Composed(templates.Template(qrHealthDayWritten), fill);
 }
 
 std::string TryCardBatch(const TInstalledLink& link, const THealthSource& source,

@@ -21,7 +21,6 @@ struct THealthSource {
     TScriptId rows;      // the product's attendance rows
     std::string productDatabase;
     bool momentsNeedProduct;  // the device keeps moments the product's functions must show
-    TScriptId dayPunches;     // the device table's cards of the days read, each with its day
 };
 
 // None when the link's table or product is not one a link script knows.
@@ -30,19 +29,14 @@ std::optional<THealthSource> HealthSourceOf(const TInstalledLink& link);
 // The device table's full name, each part quoted.
 std::string DeviceTableName(const TInstalledLink& link);
 
-// The read-only batches of a link's health.
-std::string DeviceRead(const TInstalledLink& link, const THealthSource& source,
+// The two batches of a link's health, each reading its table once, over the last seven days and
+// the last `days` day by day. The device table's answers three result sets: its last punch and
+// today's punches, its unmatched cards, and each day's punches and unmatched ones. The product's
+// answers two: the rows written today, and each day's rows written. Neither writes anything but
+// its own table variables.
+std::string DeviceRead(const TInstalledLink& link, const THealthSource& source, int days,
                        const TScriptTemplates& templates);
-std::string UnmatchedRead(const TInstalledLink& link, const THealthSource& source,
-                          const TScriptTemplates& templates);
-std::string WrittenRead(const THealthSource& source, const TScriptTemplates& templates);
-
-// The read-only batches of a link's last `days` days, one row a day: its device table's punches
-// and unmatched punches, and the rows written into its product.
-std::string DayPunchesRead(const TInstalledLink& link, const THealthSource& source, int days,
-                           const TScriptTemplates& templates);
-std::string DayWrittenRead(const THealthSource& source, int days,
-                           const TScriptTemplates& templates);
+std::string WrittenRead(const THealthSource& source, int days, const TScriptTemplates& templates);
 
 // The batch that answers each of `moments` ("yyyy-mm-dd hh:mi:ss") as the product in
 // `database` shows it.

@@ -38,7 +38,6 @@
     X(qrDropPersonIndex, kQuery, -1, -1, false)             \
     X(qrHealthDays, kQuery, -1, -1, false)                  \
     X(qrHealthDevice, kQuery, -1, -1, false)                \
-    X(qrHealthUnmatched, kQuery, -1, -1, false)             \
     X(qrHealthWritten, kQuery, -1, -1, false)               \
     X(qrHealthShownMoments, kQuery, -1, -1, false)          \
     X(qrHealthPunches_Suprema, kQuery, -1, -1, false)       \
@@ -52,12 +51,6 @@
     X(qrHealthRows_Students, kQuery, -1, -1, false)         \
     X(qrHealthRows_Buffet, kQuery, -1, -1, false)           \
     X(qrHealthDaySpan, kQuery, -1, -1, false)               \
-    X(qrHealthDayPunches, kQuery, -1, -1, false)            \
-    X(qrHealthDayWritten, kQuery, -1, -1, false)            \
-    X(qrHealthDayPunches_Suprema, kQuery, -1, -1, false)    \
-    X(qrHealthDayPunches_Toosun, kQuery, -1, -1, false)     \
-    X(qrHealthDayPunches_Clock, kQuery, -1, -1, false)      \
-    X(qrHealthDayPunches_ElmoSanat, kQuery, -1, -1, false)  \
     X(qrTryCard, kQuery, -1, -1, false)                     \
     X(qrTryRollback, kQuery, -1, -1, false)                 \
     X(qrTryPunch_Suprema, kQuery, -1, -1, false)            \

@@ -4,6 +4,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
 #include "tests/support/LinkScripts.h"
+#include "tests/support/ReadOnlyCheck.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -61,12 +62,12 @@ protected:
             "BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00",
                          test::TriggerText(TScriptId::qrBioStarToMeldane, "BioStar", 60,
                                            TScriptTemplates())}}));
-        FServer.AnswerWhen({"AS LastShown, ISNULL(SUM(Punches.IsToday)",
+        FServer.AnswerWhen({"ISNULL(SUM(CASE WHEN Cards.IsToday",
                             {"LastMoment", "LastShown", "Today"},
                             {{"2026-03-07 08:05:00", std::nullopt, "12"}}});
         FServer.AnswerWhen(
             {"AS LastWritten", {"Written", "LastWritten"}, {{"10", "1404/12/16 08:05"}}});
-        FServer.AnswerWhen({"CROSS APPLY",
+        FServer.AnswerWhen({"COUNT(*) OVER () AS Unmatched",
                             {"Card", "Punches", "LastMoment", "LastShown", "Reason", "Unmatched"},
                             {{"1003", "2", "2026-03-07 07:55:00", std::nullopt, "D", "2"},
                              {"2001", "1", "2026-03-06 07:40:00", std::nullopt, "N", "2"}}});
@@ -259,17 +260,15 @@ TEST_F(CommandLineTest, HealthShowsEveryReadAndReadsOnly) {
         "    1003  2 punches, last 1404/12/16 07:55: the person is disabled\n"
         "    2001  1 punch, last 2026-03-06 07:40:00: no person has this card\n"
         "result: every link is enabled and working\n");
-    for (const test::TRecordedBatch& batch : FServer.Batches()) {
-        for (const char* change : {"INSERT", "UPDATE", "DELETE", "DROP", "USE ", "ALTER"})
-            EXPECT_EQ(batch.text.find(change), std::string::npos) << batch.text;
-    }
+    for (const test::TRecordedBatch& batch : FServer.Batches())
+        EXPECT_EQ(test::ChangeIn(batch.text), "") << batch.text;
     const auto batches = test::Texts(FServer.Batches());
     const auto device = std::find_if(batches.begin(), batches.end(), [](const std::string& b) {
         return b.find("AS IsToday") != std::string::npos;
     });
     ASSERT_NE(device, batches.end());
-    EXPECT_NE(device->find("FROM [BioStar].[dbo].[TB_EVENT_LOG] AS Punch\r\n"
-                           "WHERE Punch.nDateTime >= DATEDIFF(ss, '19700101', @Since)"),
+    EXPECT_NE(device->find("FROM [BioStar].[dbo].[TB_EVENT_LOG] AS Log\r\n"
+                           "    WHERE Log.nDateTime >= @SinceSecond"),
               std::string::npos)
         << *device;
 }
@@ -305,15 +304,15 @@ TEST_F(CommandLineTest, HealthShowsEachDayWithDaysAndInTheJson) {
               std::string::npos)
         << text.out;
     const std::string punches = SentWith("Cards.DayIndex");
-    for (const char* part : {"SET @Since = DATEADD(dd, 1 - 3, @Today)",
-                             "FROM [BioStar].[dbo].[TB_EVENT_LOG] AS Punch\r\n"
-                             "WHERE Punch.nDateTime >= DATEDIFF(ss, '19700101', @Since)",
+    for (const char* part : {"SET @SpanSince = DATEADD(dd, 1 - 3, @Today)",
+                             "FROM [BioStar].[dbo].[TB_EVENT_LOG] AS Log\r\n"
+                             "    WHERE Log.nDateTime >= @SinceSecond",
                              "FROM [Meldane].[dbo].[SMS_Member] AS Member"})
         EXPECT_NE(punches.find(part), std::string::npos) << part << "\nin:\n" << punches;
     const std::string written = SentWith("Daily.Written");
     for (const char* part :
-         {"SET @Since = DATEADD(dd, 1 - 3, @Today)", "FROM [Meldane].[dbo].[tbl_IO] AS Io",
-          "Io.User_Ref = 100100 AND Io.TransferDate >= @Since"})
+         {"SET @SpanSince = DATEADD(dd, 1 - 3, @Today)", "FROM [Meldane].[dbo].[tbl_IO] AS Io",
+          "Io.User_Ref = 100100 AND Io.TransferDate >= @SpanSince"})
         EXPECT_NE(written.find(part), std::string::npos) << part << "\nin:\n" << written;
 
     FServer.ClearBatches();
@@ -333,7 +332,7 @@ TEST_F(CommandLineTest, HealthShowsEachDayWithDaysAndInTheJson) {
                             "        }\n      ]\n    }"),
               std::string::npos)
         << json.out;
-    EXPECT_NE(SentWith("Cards.DayIndex").find("SET @Since = DATEADD(dd, 1 - 30, @Today)"),
+    EXPECT_NE(SentWith("Cards.DayIndex").find("SET @SpanSince = DATEADD(dd, 1 - 30, @Today)"),
               std::string::npos);
     const TRun plain = Run({"health"});
     EXPECT_EQ(plain.out.find("each day"), std::string::npos) << plain.out;
@@ -355,19 +354,46 @@ TEST_F(CommandLineTest, ADayByDayReadThatRunsOutSaysSo) {
     EXPECT_NE(json.out.find("\"timed_out\": true\n      }\n    }"), std::string::npos) << json.out;
 }
 
-// One read that runs out of time says so in its place; the others still show.
-TEST_F(CommandLineTest, AReadThatRunsOutSaysSoAndTheRestShows) {
+// A read that runs out of time says so in each place it answers; the other read still shows.
+struct TOutOfTimeCase {
+    const char* name;
+    const char* held;  // a part of the read held
+    std::vector<const char*> shown;
+    std::vector<const char*> outOfTime;
+};
+
+class ReadOutOfTimeTest : public CommandLineTest,
+                          public testing::WithParamInterface<TOutOfTimeCase> {};
+
+TEST_P(ReadOutOfTimeTest, AReadThatRunsOutSaysSoAndTheRestShows) {
+    const TOutOfTimeCase& c = GetParam();
     AnswerHealthyLink();
-    FServer.HoldWhen("CROSS APPLY");  // until the time-out's attention ends it
+    FServer.HoldWhen(c.held);  // until the time-out's attention ends it
     const TRun run = Run({"health", "--timeout", "1"});
     EXPECT_EQ(run.code, kExitProblem);
-    EXPECT_NE(run.out.find("12 punches today"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("10 written by links or transfers today"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("unmatched cards of the last 7 days: the read ran out of time"),
-              std::string::npos)
-        << run.out;
+    for (const char* part : c.shown)
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin:\n" << run.out;
+    for (const char* part : c.outOfTime) {
+        EXPECT_NE(run.out.find(std::string(part) + " the read ran out of time\n"),
+                  std::string::npos)
+            << part << "\nin:\n"
+            << run.out;
+    }
     EXPECT_GE(FServer.Attentions(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOutOfTimeTest,
+    testing::Values(TOutOfTimeCase{"DeviceTable",
+                                   "COUNT(*) OVER () AS Unmatched",
+                                   {"10 written by links or transfers today"},
+                                   {"device table:", "unmatched cards of the last 7 days:",
+                                    "each day:"}},
+                    TOutOfTimeCase{"Product",
+                                   "AS LastWritten",
+                                   {"12 punches today", "unmatched cards of the last 7 days: 2\n"},
+                                   {"attendance rows:", "each day:"}}),
+    [](const testing::TestParamInfo<TOutOfTimeCase>& info) { return info.param.name; });
 
 // The time limit is every read's, the catalog's too.
 TEST_F(CommandLineTest, ACatalogReadThatRunsOutSaysSo) {

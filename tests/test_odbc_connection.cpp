@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <thread>
 
 namespace iot {
@@ -322,6 +323,30 @@ TEST_F(TConnectionTest, QueryReadsEveryRowOfEveryResultSet) {
     ASSERT_TRUE(result.outcome.ok) << result.outcome.error;
     const std::vector<TRow> expected = {{"BioStar", std::nullopt}, {"بانک", longValue}, {"7"}};
     EXPECT_EQ(result.rows, expected);
+}
+
+// Each result set is found by its place, an empty one too; one the batch did not answer has no
+// rows, and the last is the batch's answer.
+TEST_F(TConnectionTest, QueryKeepsEachResultSetApart) {
+    FServer.AnswerWhen({"FIRST", {"N"}, {{"1"}, {"2"}}});
+    FServer.AnswerWhen({"EMPTY", {"N"}, {}});
+    FServer.AnswerWhen({"THIRD", {"N"}, {{"3"}}});
+    Connect();
+
+    const TQueryResult result =
+        FConnection.Query("SELECT FIRST; SELECT EMPTY; SELECT THIRD", kTimeout);
+
+    ASSERT_TRUE(result.outcome.ok) << result.outcome.error;
+    const auto set = [&](std::size_t index) {
+        const std::span<const TRow> rows = ResultSet(result, index);
+        return std::vector<TRow>(rows.begin(), rows.end());
+    };
+    EXPECT_EQ(set(0), (std::vector<TRow>{{"1"}, {"2"}}));
+    EXPECT_EQ(set(1), std::vector<TRow>{});
+    EXPECT_EQ(set(2), std::vector<TRow>{{"3"}});
+    EXPECT_EQ(set(3), std::vector<TRow>{});
+    const std::span<const TRow> last = LastResultSet(result);
+    EXPECT_EQ(std::vector<TRow>(last.begin(), last.end()), std::vector<TRow>{{"3"}});
 }
 
 TEST_F(TConnectionTest, QueryReportsAnErrorAfterItsRows) {

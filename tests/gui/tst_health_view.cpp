@@ -4,6 +4,7 @@
 #include "app/LinksWindow.h"
 #include "app/Main.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/ReadOnlyCheck.h"
 #include "tests/support/TdsTestServer.h"
 
 #include <QDate>
@@ -110,12 +111,12 @@ private slots:
             "BioStar", {{"TB_EVENT_LOG", "dbo", "Clock_Insert", "0", "1", "2026-03-01 08:00:00"}}));
         FServer->AnswerWhen(Triggers(
             "Orlest", {{"TblLogs", "dbo", "ToosunTriger", "0", "0", "2026-02-01 09:30:00"}}));
-        FServer->AnswerWhen({"AS LastShown, ISNULL(SUM(Punches.IsToday)",
+        FServer->AnswerWhen({"ISNULL(SUM(CASE WHEN Cards.IsToday",
                              {"LastMoment", "LastShown", "Today"},
                              {{"2026-03-07 08:05:00", std::nullopt, "12"}}});
         FServer->AnswerWhen(
             {"AS LastWritten", {"Written", "LastWritten"}, {{"10", "1404/12/16 08:05"}}});
-        FServer->AnswerWhen({"CROSS APPLY",
+        FServer->AnswerWhen({"COUNT(*) OVER () AS Unmatched",
                              {"Card", "Punches", "LastMoment", "LastShown", "Reason", "Unmatched"},
                              {{"1003", "2", "2026-03-07 07:55:00", std::nullopt, "D", "2"},
                               {"2001", "1", "2026-03-06 07:40:00", std::nullopt, "N", "2"}}});
@@ -159,7 +160,8 @@ private slots:
         QCOMPARE(tree->topLevelItem(1)->toolTip(2),
                  QStringLiteral("Invalid object name 'Orlest.dbo.TblLogs'."));
         QCOMPARE(health->layoutDirection(), Qt::RightToLeft);
-        QVERIFY(!Sent(*FServer, "INSERT"));
+        for (const std::string& batch : Texts(FServer->Batches()))
+            QCOMPARE(iot::test::ChangeIn(batch), std::string());
     }
 
     // The picture shows the first link's days at first, the oldest at the right; a day's tip has
