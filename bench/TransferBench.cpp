@@ -1,12 +1,12 @@
 // Seconds of the program's own transfer command on a SQL Server, against the floor of the same
 // work there. With --generate it drops and creates the real-server suite's databases (Meldane,
-// Quilbet, BioStar, Orlest, Elmosanat: a disposable server only), stores generated logs of 10,000,
-// 50,000 and 200,000 events and prints, for each, the seconds of the transfer into the SMS
-// product, of one INSERT ... SELECT that writes the same rows calling the product's functions
-// once per event, their ratio and the rows each wrote; then, for every transfer the window
-// offers, the seconds of logs of 10,000 and 200,000 events in its device's table. With --existing
-// it transfers the log that a device database already holds, as the window's button does, and
-// prints rows and seconds.
+// Quilbet, BioStar, Orlest, Elmosanat: a disposable server only) and, for every transfer the
+// window offers (or those named), stores generated logs of 30,000 and 200,000 events in its
+// device's table and prints the seconds of the transfer, of its earlier text where one is kept
+// (bench/Earlier_<kind>_<product>.sql), and of its floor where one is kept
+// (bench/Floor_<kind>_<product>.sql: one INSERT ... SELECT of the same rows), with the ratio to the
+// floor and the rows each wrote. With --existing it transfers the log that a device database
+// already holds, as the window's button does, and prints rows and seconds.
 #include "data/BatchRunner.h"
 #include "data/SettingsFile.h"
 #include "data/SysUtil.h"
@@ -14,6 +14,7 @@
 #include "tests/support/EventLogGenerator.h"
 #include "tests/support/RealServerFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +30,7 @@ namespace {
 
 constexpr int kPersons = 500;
 constexpr int kDays = 30;
-constexpr int kSizes[] = {10000, 50000, 200000};
-constexpr int kEveryKindSizes[] = {10000, 200000};
+constexpr int kSizes[] = {30000, 200000};
 // Where each device kind's software keeps its punches (0 Suprema, 1 Toosun, 2 Clock 6000- FP7000,
 // 3 Elm-o-Sanat).
 constexpr const char* kKindDatabases[] = {"BioStar", "Orlest", "Meldane", "Elmosanat"};
@@ -57,118 +57,144 @@ std::string RunEach(iot::TConnection& connection, const std::vector<std::string>
     return {};
 }
 
-std::string FloorScript() {
-    std::ifstream file(std::filesystem::path(IOT_BENCH_DIR) / "Floor_BioStar_Meldane.sql");
+// A kept text for a transfer, bench/<prefix><its name after "Transfer">.sql, run in the device
+// database; empty when there is none.
+std::string KeptScript(std::string_view prefix, std::string_view transfer,
+                       std::string_view database) {
+    const std::string name =
+        std::string(prefix) + std::string(transfer.substr(transfer.find('_'))) + ".sql";
+    std::ifstream file(std::filesystem::path(IOT_BENCH_DIR) / name);
     std::string sql((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    iot::ReplaceInQuerySql(sql, "1=1", "use [BioStar] \r\n");
+    if (!sql.empty())
+        iot::ReplaceInQuerySql(sql, "1=1", "use [" + std::string(database) + "] \r\n");
     return sql;
 }
 
-struct TFigures {
-    double transferSeconds = 0;
-    double floorSeconds = 0;
-    long long rows = 0;
-    std::string floorRows;
-};
+const iot::test::TProductTables& TablesOf(const iot::TScriptFacts& facts) {
+    return facts.target == 0 ? iot::test::kSmsTables : iot::test::kSchoolTables;
+}
+
+constexpr int kBuffet = 2;  // its table has no type: no held rows there
+
+// The product's attendance rows as they were before any transfer.
+std::string BackToHeld(iot::TConnection& connection, const iot::TScriptFacts& facts,
+                       const iot::test::TEventLog& log) {
+    const char* attendance =
+        facts.target == kBuffet ? "Quilbet.dbo.Ans_BoofeIO" : TablesOf(facts).attendance;
+    std::string failure = RunEach(connection, {"DELETE FROM " + std::string(attendance)});
+    if (failure.empty() && facts.target != kBuffet)
+        failure = RunEach(connection, iot::test::StoreRows(log, TablesOf(facts)));
+    return failure;
+}
 
 // A generated log in the device tables of the transfer's kind, over the rows its product held.
 std::string StoreFor(iot::TConnection& connection, const iot::TScriptFacts& facts,
                      const iot::test::TEventLog& log) {
-    const iot::test::TProductTables& tables =
-        facts.target == 0 ? iot::test::kSmsTables : iot::test::kSchoolTables;
     std::string failure = iot::test::RunBatches(connection, iot::test::kFreshTables);
     if (failure.empty()) failure = iot::test::RunBatches(connection, iot::test::kStagingTable);
-    if (failure.empty()) failure = RunEach(connection, iot::test::StorePersons(log, tables));
+    if (failure.empty())
+        failure = RunEach(connection, iot::test::StorePersons(log, TablesOf(facts)));
     if (failure.empty())
         failure = RunEach(connection, iot::test::StoreEventsOf(facts.kind, log.events));
-    constexpr int kBuffet = 2;  // its table has no type: no held rows there
-    if (failure.empty() && facts.target != kBuffet)
-        failure = RunEach(connection, iot::test::StoreRows(log, tables));
+    if (failure.empty()) failure = BackToHeld(connection, facts, log);
     return failure;
 }
 
-// One generated log: stored, transferred, then the same rows written again by the floor.
-std::string MeasureOne(iot::TConnection& connection, const iot::test::TEventLog& log,
-                       const std::vector<std::string>& transfer, const std::string& floor,
-                       TFigures& figures) {
-    std::string failure =
-        StoreFor(connection, iot::FactsOf(iot::TScriptId::Transfer_BioStar_Meldane), log);
-    if (!failure.empty()) return failure;
+struct TRun {
+    double seconds = 0;
+    std::string rows;
+};
 
+// One text of the transfer over the rows the product held: its seconds and the rows it wrote.
+// Each text runs on a connection of its own, as the window's transfer does, so that none finds
+// the server's parser warmed by another.
+std::string TransferOnce(iot::TConnection& connection, const char* settings,
+                         const iot::TScriptFacts& facts, const iot::test::TEventLog& log,
+                         const std::vector<std::string>& transfer, TRun& run) {
+    if (std::string failure = BackToHeld(connection, facts, log); !failure.empty()) return failure;
+    iot::TConnection own;
+    if (!Connect(own, settings)) return "no connection";
     iot::TTransferOutcome outcome;
-    figures.transferSeconds = SecondsOf([&] { outcome = iot::RunTransfer(connection, transfer); });
+    run.seconds = SecondsOf([&] { outcome = iot::RunTransfer(own, transfer); });
     if (outcome.end != iot::TTransferEnd::Succeeded) return outcome.error;
-    figures.rows = outcome.progress.rowsWritten;
-
-    if (failure = RunEach(connection, {"DELETE FROM Meldane.dbo.tbl_IO"}); !failure.empty())
-        return failure;
-    iot::TQueryResult result;
-    figures.floorSeconds = SecondsOf([&] { result = connection.Query(floor, 0); });
-    if (!result.outcome.ok) return result.outcome.error;
-    figures.floorRows = result.rows.empty() ? "?" : result.rows.front().front().value_or("?");
+    run.rows = std::to_string(outcome.progress.rowsWritten);
     return {};
 }
 
-bool MeasureGenerated(iot::TConnection& connection) {
+// The floor into an empty attendance table: one statement that answers with its rows.
+std::string FloorOnce(iot::TConnection& connection, const char* settings,
+                      const iot::TScriptFacts& facts, const std::string& floor, TRun& run) {
+    if (std::string failure =
+            RunEach(connection, {"DELETE FROM " + std::string(TablesOf(facts).attendance)});
+        !failure.empty())
+        return failure;
+    iot::TConnection own;
+    if (!Connect(own, settings)) return "no connection";
+    iot::TQueryResult result;
+    run.seconds = SecondsOf([&] { result = own.Query(floor, 0); });
+    if (!result.outcome.ok) return result.outcome.error;
+    run.rows = result.rows.empty() ? "?" : result.rows.front().front().value_or("?");
+    return {};
+}
+
+void Print(std::string_view transfer, std::string_view text, int events, const TRun& run,
+           const TRun& floor) {
+    std::printf("%-30s %-8s %8d %9.2f", std::string(transfer).c_str(), std::string(text).c_str(),
+                events, run.seconds);
+    if (floor.rows.empty())
+        std::printf(" %9s %6s %8s %8s\n", "", "", run.rows.c_str(), "");
+    else
+        std::printf(" %9.2f %6.2f %8s %8s\n", floor.seconds, run.seconds / floor.seconds,
+                    run.rows.c_str(), floor.rows.c_str());
+    std::fflush(stdout);
+}
+
+// One transfer on a log of each size: the program's text, the earlier one, the floor.
+std::string MeasureTransfer(iot::TConnection& connection, const char* settings, iot::TScriptId id) {
+    const iot::TScriptFacts& facts = iot::FactsOf(id);
+    const char* database = kKindDatabases[facts.kind];
     const iot::TScriptTemplates templates;
-    const std::vector<std::string> transfer =
-        iot::ComposeTransfer(iot::TScriptId::Transfer_BioStar_Meldane, "BioStar", templates);
-    const std::string floor = FloorScript();
+    const std::vector<std::string> now = iot::ComposeTransfer(id, database, templates);
+    const std::vector<std::string> earlier =
+        iot::SplitScriptBatches(KeptScript("Earlier", facts.name, database));
+    const std::string floor = KeptScript("Floor", facts.name, database);
+    for (const int size : kSizes) {
+        const iot::test::TEventLog log =
+            iot::test::GenerateEventLog({1, kPersons, kDays, size, 0.0});
+        TRun nowRun, earlierRun, floorRun;
+        std::string failure = StoreFor(connection, facts, log);
+        if (failure.empty()) failure = TransferOnce(connection, settings, facts, log, now, nowRun);
+        if (failure.empty() && !earlier.empty())
+            failure = TransferOnce(connection, settings, facts, log, earlier, earlierRun);
+        if (failure.empty() && !floor.empty())
+            failure = FloorOnce(connection, settings, facts, floor, floorRun);
+        if (!failure.empty()) return std::to_string(size) + " events: " + failure;
+        Print(facts.name, "now", size, nowRun, floorRun);
+        if (!earlier.empty()) Print(facts.name, "earlier", size, earlierRun, floorRun);
+    }
+    return {};
+}
+
+// Every transfer the window offers, or those named.
+bool MeasureGenerated(iot::TConnection& connection, const char* settings,
+                      const std::vector<std::string_view>& named) {
     if (const std::string failure = iot::test::RunBatches(connection, iot::test::FreshDatabases());
         !failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         return false;
     }
-    std::printf("%8s %12s %9s %6s %10s %10s\n", "events", "transfer s", "floor s", "ratio", "rows",
-                "floor rows");
-    for (const int size : kSizes) {
-        const iot::test::TEventLog log =
-            iot::test::GenerateEventLog({1, kPersons, kDays, size, 0.0});
-        TFigures figures;
-        if (const std::string failure = MeasureOne(connection, log, transfer, floor, figures);
-            !failure.empty()) {
-            std::fprintf(stderr, "%d events: %s\n", int(log.events.size()), failure.c_str());
-            return false;
-        }
-        std::printf("%8d %12.2f %9.2f %6.2f %10lld %10s\n", int(log.events.size()),
-                    figures.transferSeconds, figures.floorSeconds,
-                    figures.transferSeconds / figures.floorSeconds, figures.rows,
-                    figures.floorRows.c_str());
-        std::fflush(stdout);
-    }
-    return true;
-}
-
-// Every transfer the window offers, on logs of each size: seconds, punches a second, rows.
-bool MeasureEveryKind(iot::TConnection& connection) {
-    const iot::TScriptTemplates templates;
-    std::printf("\n%-30s %8s %10s %10s %10s\n", "transfer", "events", "seconds", "events/s",
-                "rows");
+    std::printf("%-30s %-8s %8s %9s %9s %6s %8s %8s\n", "transfer", "text", "events", "seconds",
+                "floor s", "ratio", "rows", "floor");
     for (std::size_t i = 0; i < iot::kScriptCount; ++i) {
         const iot::TScriptFacts& facts = iot::kScriptFacts[i];
         if (facts.role != iot::TScriptRole::kTransfer) continue;
-        const std::vector<std::string> transfer = iot::ComposeTransfer(
-            static_cast<iot::TScriptId>(i), kKindDatabases[facts.kind], templates);
-        for (const int size : kEveryKindSizes) {
-            const iot::test::TEventLog log =
-                iot::test::GenerateEventLog({1, kPersons, kDays, size, 0.0});
-            iot::TTransferOutcome outcome;
-            std::string failure = StoreFor(connection, facts, log);
-            const double seconds =
-                failure.empty()
-                    ? SecondsOf([&] { outcome = iot::RunTransfer(connection, transfer); })
-                    : 0;
-            if (failure.empty() && outcome.end != iot::TTransferEnd::Succeeded)
-                failure = outcome.error;
-            if (!failure.empty()) {
-                std::fprintf(stderr, "%s, %d events: %s\n", std::string(facts.name).c_str(), size,
-                             failure.c_str());
-                return false;
-            }
-            std::printf("%-30s %8d %10.2f %10.0f %10lld\n", std::string(facts.name).c_str(),
-                        int(log.events.size()), seconds, double(log.events.size()) / seconds,
-                        static_cast<long long>(outcome.progress.rowsWritten));
-            std::fflush(stdout);
+        if (!named.empty() && std::find(named.begin(), named.end(), facts.name) == named.end())
+            continue;
+        if (const std::string failure =
+                MeasureTransfer(connection, settings, static_cast<iot::TScriptId>(i));
+            !failure.empty()) {
+            std::fprintf(stderr, "%s, %s\n", std::string(facts.name).c_str(), failure.c_str());
+            return false;
         }
     }
     return true;
@@ -206,12 +232,13 @@ bool MeasureExisting(iot::TConnection& connection, std::string_view database, in
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (argc < 3 || (mode != "--generate" && mode != "--existing") ||
-        (mode == "--generate" && argc != 3) || argc > 6) {
+        (mode == "--existing" && argc > 6)) {
         std::fprintf(stderr,
-                     "usage: transfer_bench --generate SETTINGS.ini\n"
+                     "usage: transfer_bench --generate SETTINGS.ini [TRANSFER...]\n"
                      "       transfer_bench --existing SETTINGS.ini [DATABASE [TARGET [KIND]]]\n"
                      "--generate drops and creates Meldane, Quilbet, BioStar, Orlest and "
-                     "Elmosanat: a disposable server only.\n"
+                     "Elmosanat: a disposable server only; TRANSFER is a name such as "
+                     "Transfer_Toosun_Meldane.\n"
                      "--existing transfers DATABASE (BioStar) into TARGET (0 SMS, 1 school, 2 "
                      "buffet) from device KIND (0 Suprema, 1 Toosun, 2 Clock 6000, 3 "
                      "Elm-o-Sanat).\n");
@@ -220,7 +247,7 @@ int main(int argc, char** argv) {
     iot::TConnection connection;
     if (!Connect(connection, argv[2])) return 1;
     if (mode == "--generate")
-        return MeasureGenerated(connection) && MeasureEveryKind(connection) ? 0 : 1;
+        return MeasureGenerated(connection, argv[2], {argv + 3, argv + argc}) ? 0 : 1;
     return MeasureExisting(connection, argc > 3 ? argv[3] : "BioStar",
                            argc > 4 ? std::atoi(argv[4]) : 0, argc > 5 ? std::atoi(argv[5]) : 0)
                ? 0

@@ -320,7 +320,7 @@ const TBreak kBreaks[] = {
     {"HeldLeadTurned", "WHEN Lead > 0 THEN 2 ELSE 1", "WHEN Lead > 0 THEN 1 ELSE 2"},
     {"FirstDateIgnored", "WHERE xDate IS NULL OR xDate < @FirstDate", "WHERE xDate IS NULL"},
     {"DisabledMembersTaken", "WHERE (People.Disable IS NULL OR People.Disable = 0)", "WHERE 1 = 1"},
-    {"HeldRowsNotCounted", "ON io.Member_Ref = Days.Person", "ON io.Member_Ref = -Days.Person"},
+    {"HeldRowsNotCounted", "ON io.Member_Ref = r.Person", "ON io.Member_Ref = -r.Person"},
 };
 
 class BrokenPlan : public TRealServerTest, public ::testing::WithParamInterface<TBreak> {};

@@ -3,5 +3,5 @@
 :setvar PersonActive "(People.Disable IS NULL OR People.Disable = 0)"
 :setvar Punches BioStar
 :setvar RowsOf DirectedRows.sql
-:setvar TypeColumn ", [Type]"
+:setvar HeldType io.[Type]
 :r Transfer.sql

@@ -4,5 +4,5 @@
 :r LocalSmsProduct.sql
 :setvar Punches Clock
 :setvar RowsOf DirectedRows.sql
-:setvar TypeColumn ", [Type]"
+:setvar HeldType io.[Type]
 :r Transfer.sql

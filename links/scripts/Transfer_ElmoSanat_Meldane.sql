@@ -5,5 +5,5 @@
 :setvar Punches ElmoSanat
 :setvar CardPart ElmoSanatSmsCard.sql
 :setvar RowsOf DirectedRows.sql
-:setvar TypeColumn ", [Type]"
+:setvar HeldType io.[Type]
 :r Transfer.sql

@@ -6,5 +6,5 @@
 :setvar Punches ElmoSanat
 :setvar CardPart ElmoSanatSchoolCard.sql
 :setvar RowsOf DirectedRows.sql
-:setvar TypeColumn ", [Type]"
+:setvar HeldType io.[Type]
 :r Transfer.sql

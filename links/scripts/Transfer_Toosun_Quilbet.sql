@@ -4,5 +4,5 @@
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
 :setvar Punches Toosun
 :setvar RowsOf DirectedRows.sql
-:setvar TypeColumn ", [Type]"
+:setvar HeldType io.[Type]
 :r Transfer.sql

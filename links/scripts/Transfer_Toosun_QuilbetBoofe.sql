@@ -5,5 +5,5 @@
 :setvar PersonActive "(People.OutputDate IS NULL OR People.OutputDate = 0)"
 :setvar Punches Toosun
 :setvar RowsOf UndirectedRows.sql
-:setvar TypeColumn ""
+:setvar HeldType NULL
 :r Transfer.sql

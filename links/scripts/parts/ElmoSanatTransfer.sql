@@ -4,4 +4,5 @@
 :setvar PersonOfCard PersonOfText.sql
 :setvar TimesOf StoredTimes.sql
 :setvar PunchSource ClockRecord
+:setvar MomentColumns ""
 :r ElmoSanatTexts.sql
