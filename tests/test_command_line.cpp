@@ -3,6 +3,7 @@
 
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/LinkScripts.h"
 #include "tests/support/ReadOnlyCheck.h"
 #include "tests/support/TdsTestServer.h"
@@ -26,11 +27,7 @@ using cli::kExitProblem;
 using cli::kExitUnreachable;
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
-struct TRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::TRun;
 
 // The catalog of one device database: table, schema, trigger, target, enabled, created and the
 // trigger's text, which a row may leave out.
@@ -48,11 +45,8 @@ protected:
 
     void WriteSettings(const std::string& text) { FDir.Write("InitPrg.ini", text); }
 
-    TRun Run(std::vector<std::string> arguments) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = cli::RunCommandLine(arguments, FDir.Path(), out, err);
-        return {code, out.str(), err.str()};
+    TRun Run(const std::vector<std::string>& arguments) {
+        return test::RunCommandLine(arguments, FDir.Path());
     }
 
     // A Suprema link to the SMS product in BioStar, and the answers of its reads: its last three

@@ -11,6 +11,7 @@
 #include "links/ReviewScript.h"
 #include "links/SetupCommand.h"
 #include "links/TransferCommand.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -45,11 +46,7 @@ constexpr char kStepAnswer[] = "@Events AS Events, @Rows AS Rows";
 const TRows kThreeSteps = {
     {"0", "100", "199", "4000"}, {"1", "200", "299", "4000"}, {"2", "300", "399", "4000"}};
 
-struct TRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::TRun;
 
 // What the window's button does for the same choice, on a connection of its own.
 using TWindowAction = std::function<void(TConnection&, TSettingsFile&, const TScriptTemplates&)>;
@@ -174,10 +171,7 @@ protected:
     TSettingsFile Settings() const { return TSettingsFile(SettingsFilePath(FDir.Path())); }
 
     TRun Run(const std::vector<std::string>& arguments) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = cli::RunCommandLine(arguments, FDir.Path(), out, err);
-        return {code, out.str(), err.str()};
+        return test::RunCommandLine(arguments, FDir.Path());
     }
 
     // The batches the window sends for `action`, after its login.

@@ -9,6 +9,7 @@
 #include "links/NeedsCheck.h"
 #include "links/ScriptCatalogue.h"
 #include "links/SetupCommand.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/LinkScripts.h"
 #include "tests/support/TdsTestServer.h"
 #include "tests/support/TempDir.h"
@@ -29,11 +30,7 @@ using cli::kExitProblem;
 using cli::kExitUnreachable;
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
-struct TRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::TRun;
 
 const TScriptTemplates& Templates() {
     static const TScriptTemplates templates;
@@ -82,11 +79,8 @@ class FleetCommandLineTest : public testing::Test {
 protected:
     void SetUp() override { FDir.Write("InitPrg.ini", FServer.SettingsIni()); }
 
-    TRun Run(std::vector<std::string> arguments) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = cli::RunCommandLine(arguments, FDir.Path(), out, err);
-        return {code, out.str(), err.str()};
+    TRun Run(const std::vector<std::string>& arguments) {
+        return test::RunCommandLine(arguments, FDir.Path());
     }
 
     // A site with an older link in BioStar, a current one and a hand-made trigger under a link's

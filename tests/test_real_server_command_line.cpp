@@ -5,6 +5,7 @@
 
 #include "cli/ExitCodes.h"
 #include "data/TextUtil.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/RealServerFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -24,11 +25,7 @@ constexpr int kTimeoutSeconds = 120;
 constexpr char kMorning[] = "1741334400";
 constexpr char kTwoMinutesLater[] = "1741334520";
 
-struct TRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::TRun;
 
 class RealServerCommandLine : public testing::Test {
 protected:
@@ -45,11 +42,8 @@ protected:
 
     static TConnection& Conn() { return test::RealServer().connection; }
 
-    TRun Run(std::vector<std::string> arguments) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = cli::RunCommandLine(arguments, FDir.Path(), out, err);
-        return {code, out.str(), err.str()};
+    TRun Run(const std::vector<std::string>& arguments) {
+        return test::RunCommandLine(arguments, FDir.Path());
     }
 
     static std::string Value(const std::string& query) {

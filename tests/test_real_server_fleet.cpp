@@ -10,6 +10,7 @@
 #include "links/InstalledLinks.h"
 #include "links/LinkInterval.h"
 #include "links/SetupCommand.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/DeviceSession.h"
 #include "tests/support/LinkScripts.h"
 #include "tests/support/RealServerSuite.h"
@@ -36,21 +37,14 @@ constexpr std::int32_t kOlderInterval = 120;
     return test::CheckBatch(batch, kTimeoutSeconds);
 }
 
-struct TRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::TRun;
 
 // The command line with the suite's own settings file and, after them, `more` options.
 TRun RunCommand(std::vector<std::string> arguments, const std::vector<std::string>& more = {}) {
     arguments.insert(arguments.end(), {"--settings", std::getenv(test::kRealServerIni)});
     arguments.insert(arguments.end(), more.begin(), more.end());
-    std::ostringstream out;
-    std::ostringstream err;
     const test::TTempDir programDirectory;
-    const int code = cli::RunCommandLine(arguments, programDirectory.Path(), out, err);
-    return {code, out.str(), err.str()};
+    return test::RunCommandLine(arguments, programDirectory.Path());
 }
 
 // The trigger as the catalog keeps it: which object it is, when it was made, its text.
