@@ -8,10 +8,9 @@
 // tests/reference/health, with the catalog read and the showing of moments it shares with today's)
 // and of today's, each the median of three turns, with their ratios; then whether both gave the
 // same answers.
+#include "bench/BenchConnection.h"
 #include "bench/BenchNumbers.h"
-#include "data/SettingsFile.h"
 #include "data/ShamsiDate.h"
-#include "data/SysUtil.h"
 #include "links/Health.h"
 #include "links/HealthScripts.h"
 #include "links/InstalledLinks.h"
@@ -233,10 +232,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     iot::TConnection connection;
-    const std::filesystem::path ini = std::filesystem::absolute(argv[1]);
-    if (!iot::ConnectFromIni(connection, "DataBase", iot::TSettingsFile(ini))) {
-        std::fprintf(stderr, "cannot connect with the settings in %s\n", ini.string().c_str());
-        return 1;
-    }
+    if (!iot::bench::Connect(connection, argv[1])) return 1;
     return Run(connection) ? 0 : 1;
 }

@@ -8,10 +8,9 @@
 // three times, and each figure is the median of its turns. Then, for each product, the milliseconds
 // of the first insert on a new connection, of one punch and of 500, which compiles the trigger on
 // an engine that keeps a trigger's plan per connection: the median of three new connections.
+#include "bench/BenchConnection.h"
 #include "bench/BenchNumbers.h"
 #include "data/BatchRunner.h"
-#include "data/SettingsFile.h"
-#include "data/SysUtil.h"
 #include "links/PersonIndex.h"
 #include "links/ScriptCatalogue.h"
 #include "tests/support/LinkScripts.h"
@@ -157,11 +156,7 @@ private:
         for (int turn = 0; turn < kConnections; ++turn) {
             if (!Do(Emptied(product))) return std::nullopt;
             iot::TConnection fresh;
-            if (!iot::ConnectFromIni(fresh, "DataBase", iot::TSettingsFile(FSettings))) {
-                std::fprintf(stderr, "cannot connect with the settings in %s\n",
-                             FSettings.string().c_str());
-                return std::nullopt;
-            }
+            if (!iot::bench::Connect(fresh, FSettings)) return std::nullopt;
             const std::string insert = InsertOf(product, perInsert, 0);
             const auto start = std::chrono::steady_clock::now();
             const iot::TExecResult result = fresh.Execute(insert, 0);
@@ -321,10 +316,7 @@ int main(int argc, char** argv) {
     }
     iot::TConnection connection;
     const std::filesystem::path ini = std::filesystem::absolute(argv[1]);
-    if (!iot::ConnectFromIni(connection, "DataBase", iot::TSettingsFile(ini))) {
-        std::fprintf(stderr, "cannot connect with the settings in %s\n", ini.string().c_str());
-        return 1;
-    }
+    if (!iot::bench::Connect(connection, ini)) return 1;
     const bool firstOnly = argc > 2 && std::string_view(argv[2]) == "--first";
     return TBench(connection, ini).Run({argv + 2 + (firstOnly ? 1 : 0), argv + argc}, !firstOnly)
                ? 0

@@ -7,8 +7,8 @@
 // (bench/Floor_<kind>_<product>.sql: one INSERT ... SELECT of the same rows), with the ratio to the
 // floor and the rows each wrote. With --existing it transfers the log that a device database
 // already holds, as the window's button does, and prints rows and seconds.
+#include "bench/BenchConnection.h"
 #include "data/BatchRunner.h"
-#include "data/SettingsFile.h"
 #include "data/SysUtil.h"
 #include "links/TransferCommand.h"
 #include "tests/support/EventLogGenerator.h"
@@ -39,13 +39,6 @@ double SecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool Connect(iot::TConnection& connection, const char* settings) {
-    const std::filesystem::path ini = std::filesystem::absolute(settings);
-    if (iot::ConnectFromIni(connection, "DataBase", iot::TSettingsFile(ini))) return true;
-    std::fprintf(stderr, "cannot connect with the settings in %s\n", ini.string().c_str());
-    return false;
 }
 
 // What went wrong, or empty.
@@ -113,7 +106,7 @@ std::string TransferOnce(iot::TConnection& connection, const char* settings,
                          const std::vector<std::string>& transfer, TRun& run) {
     if (std::string failure = BackToHeld(connection, facts, log); !failure.empty()) return failure;
     iot::TConnection own;
-    if (!Connect(own, settings)) return "no connection";
+    if (!iot::bench::Connect(own, settings)) return "no connection";
     iot::TTransferOutcome outcome;
     run.seconds = SecondsOf([&] { outcome = iot::RunTransfer(own, transfer); });
     if (outcome.end != iot::TTransferEnd::Succeeded) return outcome.error;
@@ -129,7 +122,7 @@ std::string FloorOnce(iot::TConnection& connection, const char* settings,
         !failure.empty())
         return failure;
     iot::TConnection own;
-    if (!Connect(own, settings)) return "no connection";
+    if (!iot::bench::Connect(own, settings)) return "no connection";
     iot::TQueryResult result;
     run.seconds = SecondsOf([&] { result = own.Query(floor, 0); });
     if (!result.outcome.ok) return result.outcome.error;
@@ -245,7 +238,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     iot::TConnection connection;
-    if (!Connect(connection, argv[2])) return 1;
+    if (!iot::bench::Connect(connection, argv[2])) return 1;
     if (mode == "--generate")
         return MeasureGenerated(connection, argv[2], {argv + 3, argv + argc}) ? 0 : 1;
     return MeasureExisting(connection, argc > 3 ? argv[3] : "BioStar",
