@@ -1,16 +1,20 @@
--- The Elm-o-Sanat staging table's punches since @Since by card and day, bounded by the time each
--- row was stored; shown by the date and time the device gave them. A punch stored after today
--- has no day number.
-SELECT Punch.Card, Punch.DayIndex, Punch.InWeek, Punch.IsToday, COUNT(*) AS Punches,
-    CAST(NULL AS datetime) AS LastMoment, MAX(Punch.Shown) AS LastShown
+-- The Elm-o-Sanat staging table's punches since @Since by card, day and the date the device gave,
+-- bounded by the time each row was stored (a punch stored after today has a day past today's);
+-- shown by the date and time the device gave them. The text shown is made once for a card, day
+-- and date, of its latest time: it shows as the latest of its punches' texts would.
+:setvar CardType "nvarchar(50) COLLATE DATABASE_DEFAULT"
+:r HealthPunches.sql
+SELECT Punch.Card, Punch.DayIndex,
+    CASE WHEN Punch.DayIndex >= @WeekIndex THEN 1 ELSE 0 END AS InWeek,
+    CASE WHEN Punch.DayIndex >= @TodayIndex THEN 1 ELSE 0 END AS IsToday, Punch.Punches,
+    CAST(NULL AS datetime) AS LastMoment,
+    CAST(Punch.[Date] AS nvarchar(10)) + N' ' + CAST(Punch.LastTime AS nvarchar(5)) AS LastShown
 FROM (
-    SELECT CONVERT(nvarchar(50), Log.Card) COLLATE DATABASE_DEFAULT AS Card,
-        CONVERT(nvarchar(10), Log.[Date]) + N' ' + CONVERT(nvarchar(5), Log.[Time]) AS Shown,
-        Days.DayIndex,
-        CASE WHEN Log.InsertDate >= @WeekSince THEN 1 ELSE 0 END AS InWeek,
-        CASE WHEN Log.InsertDate >= @Today THEN 1 ELSE 0 END AS IsToday
+    SELECT CAST(Log.Card AS nvarchar(50)) COLLATE DATABASE_DEFAULT AS Card,
+        DATEDIFF(dd, @Since, Log.InsertDate) AS DayIndex, Log.[Date], COUNT(*) AS Punches,
+        MAX(Log.[Time]) AS LastTime
     FROM 1=1 AS Log
-        LEFT JOIN Days ON Log.InsertDate >= Days.Start AND Log.InsertDate < Days.Next
     WHERE Log.InsertDate >= @Since
+    GROUP BY CAST(Log.Card AS nvarchar(50)) COLLATE DATABASE_DEFAULT,
+        DATEDIFF(dd, @Since, Log.InsertDate), Log.[Date]
 ) AS Punch
-GROUP BY Punch.Card, Punch.DayIndex, Punch.InWeek, Punch.IsToday

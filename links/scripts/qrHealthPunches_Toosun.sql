@@ -1,14 +1,15 @@
--- A Toosun device's punches since @Since by card and day, bounded by the log's own time column;
--- a punch after today has no day number.
-SELECT CONVERT(nvarchar(50), Punch.UserId) AS Card, Punch.DayIndex, Punch.InWeek,
-    Punch.IsToday, COUNT(*) AS Punches, MAX(Punch.[DateTime]) AS LastMoment,
-    CAST(NULL AS nvarchar(20)) AS LastShown
+-- A Toosun device's punches since @Since by its own card number and day, bounded by the log's own
+-- time column; a punch after today has a day past today's.
+:setvar CardType bigint
+:r HealthPunches.sql
+SELECT Punch.UserId AS Card, Punch.DayIndex,
+    CASE WHEN Punch.DayIndex >= @WeekIndex THEN 1 ELSE 0 END AS InWeek,
+    CASE WHEN Punch.DayIndex >= @TodayIndex THEN 1 ELSE 0 END AS IsToday, Punch.Punches,
+    Punch.LastMoment, CAST(NULL AS nvarchar(20)) AS LastShown
 FROM (
-    SELECT Log.UserId, Log.[DateTime], Days.DayIndex,
-        CASE WHEN Log.[DateTime] >= @WeekSince THEN 1 ELSE 0 END AS InWeek,
-        CASE WHEN Log.[DateTime] >= @Today THEN 1 ELSE 0 END AS IsToday
+    SELECT Log.UserId, DATEDIFF(dd, @Since, Log.[DateTime]) AS DayIndex, COUNT(*) AS Punches,
+        MAX(Log.[DateTime]) AS LastMoment
     FROM 1=1 AS Log
-        LEFT JOIN Days ON Log.[DateTime] >= Days.Start AND Log.[DateTime] < Days.Next
     WHERE Log.[DateTime] >= @Since
+    GROUP BY Log.UserId, DATEDIFF(dd, @Since, Log.[DateTime])
 ) AS Punch
-GROUP BY Punch.UserId, Punch.DayIndex, Punch.InWeek, Punch.IsToday
