@@ -11,10 +11,10 @@ SELECT Punch.Card, Punch.DayIndex,
     CAST(Punch.[Date] AS nvarchar(10)) + N' ' + CAST(Punch.LastTime AS nvarchar(5)) AS LastShown
 FROM (
     SELECT CAST(Log.Card AS nvarchar(50)) COLLATE DATABASE_DEFAULT AS Card,
-        DATEDIFF(dd, @Since, Log.InsertDate) AS DayIndex, Log.[Date], COUNT(*) AS Punches,
-        MAX(Log.[Time]) AS LastTime
+        FLOOR(CAST(Log.InsertDate AS float)) - @SinceDay AS DayIndex, Log.[Date],
+        COUNT(*) AS Punches, MAX(Log.[Time]) AS LastTime
     FROM 1=1 AS Log
     WHERE Log.InsertDate >= @Since
     GROUP BY CAST(Log.Card AS nvarchar(50)) COLLATE DATABASE_DEFAULT,
-        DATEDIFF(dd, @Since, Log.InsertDate), Log.[Date]
+        FLOOR(CAST(Log.InsertDate AS float)) - @SinceDay, Log.[Date]
 ) AS Punch

@@ -7,9 +7,9 @@ SELECT Punch.UserId AS Card, Punch.DayIndex,
     CASE WHEN Punch.DayIndex >= @TodayIndex THEN 1 ELSE 0 END AS IsToday, Punch.Punches,
     Punch.LastMoment, CAST(NULL AS nvarchar(20)) AS LastShown
 FROM (
-    SELECT Log.UserId, DATEDIFF(dd, @Since, Log.[DateTime]) AS DayIndex, COUNT(*) AS Punches,
-        MAX(Log.[DateTime]) AS LastMoment
+    SELECT Log.UserId, FLOOR(CAST(Log.[DateTime] AS float)) - @SinceDay AS DayIndex,
+        COUNT(*) AS Punches, MAX(Log.[DateTime]) AS LastMoment
     FROM 1=1 AS Log
     WHERE Log.[DateTime] >= @Since
-    GROUP BY Log.UserId, DATEDIFF(dd, @Since, Log.[DateTime])
+    GROUP BY Log.UserId, FLOOR(CAST(Log.[DateTime] AS float)) - @SinceDay
 ) AS Punch

@@ -10,11 +10,12 @@ SET NOCOUNT ON
 DECLARE @Daily TABLE (DayIndex int NULL, Written int NOT NULL, Today int NOT NULL,
     LastWritten nvarchar(20) NULL)
 INSERT INTO @Daily (DayIndex, Written, Today, LastWritten)
-SELECT Io.DayIndex, COUNT(*), SUM(CASE WHEN Io.DayIndex >= @TodayIndex THEN 1 ELSE 0 END),
+SELECT CAST(Io.DayIndex AS int), COUNT(*),
+    SUM(CASE WHEN Io.DayIndex >= @TodayIndex THEN 1 ELSE 0 END),
     MAX(CASE WHEN Io.DayIndex >= @TodayIndex
         THEN CAST(Io.xDate AS nvarchar(10)) + N' ' + CAST(Io.xTime AS nvarchar(5)) END)
 FROM (
-    SELECT DATEDIFF(dd, @Since, Io.TransferDate) AS DayIndex, Io.xDate, Io.xTime
+    SELECT FLOOR(CAST(Io.TransferDate AS float)) - @SinceDay AS DayIndex, Io.xDate, Io.xTime
     FROM (
 6=6
     ) AS Io
