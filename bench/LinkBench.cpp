@@ -4,7 +4,8 @@
 // attendance table of 0, 100,000 and 1,000,000 rows of history, with and without the program's
 // index on (person, date), and prints for each the milliseconds a punch costs when the device
 // inserts one punch per statement and 500 per statement: bare (no link), with the link the program
-// installed before (tests/reference/links) and with today's, and the ratios. The three take turns
+// installed first (before: tests/reference/links), with the one of the version before
+// (previous: tests/reference/links_nested) and with today's, and the ratios. The four take turns
 // three times, and each figure is the median of its turns. Then, for each product, the milliseconds
 // of the first insert on a new connection, of one punch and of 500, which compiles the trigger on
 // an engine that keeps a trigger's plan per connection: the median of three new connections.
@@ -31,9 +32,11 @@ constexpr int kPersons = 500;
 constexpr int kHistories[] = {0, 100000, 1000000};
 constexpr int kBatchSize = 500;
 constexpr double kMinimumSeconds = 1.0;
-// Bare and both links take turns this many times; each figure is the median of its turns, so that
+// Bare and the links take turns this many times; each figure is the median of its turns, so that
 // the machine's load at one moment moves no single figure alone.
 constexpr int kRounds = 3;
+// What the device table has: no link, or a link of one generation.
+enum TVariant { kBare, kBefore, kPrevious, kNow, kVariants };
 // New connections for each figure of a first insert; each figure is their median.
 constexpr int kConnections = 3;
 
@@ -98,8 +101,8 @@ public:
 
 private:
     bool RunSteady(const std::vector<const TProduct*>& products) {
-        std::printf("%-7s %9s %5s %6s %10s %10s %10s %8s %8s %8s\n", "product", "history", "index",
-                    "insert", "bare ms", "before ms", "now ms", "before/x", "now/x", "now/bef");
+        std::printf("%-7s %9s %5s %6s", "product", "history", "index", "insert");
+        PrintHeadings();
         for (const TProduct* chosen : products) {
             const TProduct& product = *chosen;
             if (!Do(PersonsOf(product))) return false;
@@ -125,25 +128,21 @@ private:
     // The first insert on a new connection, of one punch and of many, bare and with each link, on
     // an attendance table without history.
     bool RunFirstInserts(const std::vector<const TProduct*>& products) {
-        std::printf("\nfirst insert on a new connection\n%-7s %6s %10s %10s %10s %8s %8s %8s\n",
-                    "product", "insert", "bare ms", "before ms", "now ms", "before/x", "now/x",
-                    "now/bef");
+        std::printf("\nfirst insert on a new connection\n%-7s %6s", "product", "insert");
+        PrintHeadings();
         for (const TProduct* chosen : products) {
             const TProduct& product = *chosen;
             if (!Do(PersonsOf(product)) || !Do(HistoryOf(product, 0))) return false;
             for (const int perInsert : {1, kBatchSize}) {
-                double ms[3] = {};
-                for (int variant = 0; variant < 3; ++variant) {
-                    if (!Do(variant == 0 ? Unlinked(product) : LinkOf(product, variant == 1)))
-                        return false;
+                double ms[kVariants] = {};
+                for (int variant = 0; variant < kVariants; ++variant) {
+                    if (!Do(Installed(product, TVariant(variant)))) return false;
                     const std::optional<double> first = FirstInsert(product, perInsert);
                     if (!first) return false;
                     ms[variant] = *first;
                 }
-                std::printf("%-7s %6d %10.0f %10.0f %10.0f %8.2f %8.2f %8.3f\n", product.name,
-                            perInsert, ms[0], ms[1], ms[2], ms[1] / ms[0], ms[2] / ms[0],
-                            ms[2] / ms[1]);
-                std::fflush(stdout);
+                std::printf("%-7s %6d", product.name, perInsert);
+                PrintFigures(ms, "%10.0f");
             }
         }
         return true;
@@ -242,9 +241,34 @@ private:
                ") " + rows;
     }
 
-    std::string LinkOf(const TProduct& product, bool before) const {
-        return before ? iot::test::ReferenceLinkScript(product.link, product.device, 60)
-                      : iot::test::LinkScript(product.link, product.device, 60, FTemplates);
+    std::string Installed(const TProduct& product, TVariant variant) const {
+        switch (variant) {
+            case kBare:
+                return Unlinked(product);
+            case kBefore:
+                return iot::test::ReferenceLinkScript(product.link, product.device, 60);
+            case kPrevious:
+                return iot::test::ReferenceLinkScript(product.link, product.device, 60,
+                                                      iot::test::kNestedLinks);
+            default:
+                return iot::test::LinkScript(product.link, product.device, 60, FTemplates);
+        }
+    }
+
+    static void PrintHeadings() {
+        std::printf(" %10s %10s %10s %10s %8s %8s %8s %8s\n", "bare ms", "before ms", "prev ms",
+                    "now ms", "before/x", "now/x", "now/bef", "now/prev");
+    }
+
+    // A line's figures, each in `format`, and their ratios.
+    static void PrintFigures(const double (&ms)[kVariants], const char* format) {
+        for (const double figure : ms) {
+            std::printf(" ");
+            std::printf(format, figure);
+        }
+        std::printf(" %8.2f %8.2f %8.3f %8.3f\n", ms[kBefore] / ms[kBare], ms[kNow] / ms[kBare],
+                    ms[kNow] / ms[kBefore], ms[kNow] / ms[kPrevious]);
+        std::fflush(stdout);
     }
 
     // Milliseconds a punch costs, over inserts of `perInsert` punches each, for at least a
@@ -274,26 +298,23 @@ private:
     }
 
     bool Measure(const TProduct& product, int history, bool indexed, int perInsert) {
-        std::vector<double> turns[3];
+        std::vector<double> turns[kVariants];
         for (int round = 0; round < kRounds; ++round) {
-            for (int variant = 0; variant < 3; ++variant) {
-                if (!Do(variant == 0 ? Unlinked(product) : LinkOf(product, variant == 1)))
-                    return false;
+            for (int variant = 0; variant < kVariants; ++variant) {
+                if (!Do(Installed(product, TVariant(variant)))) return false;
                 const std::optional<double> cost = MillisecondsAPunch(product, perInsert);
                 if (!cost) return false;
                 turns[variant].push_back(*cost);
             }
         }
-        double ms[3] = {};
-        for (int variant = 0; variant < 3; ++variant) {
+        double ms[kVariants] = {};
+        for (int variant = 0; variant < kVariants; ++variant) {
             std::vector<double>& costs = turns[variant];
             std::nth_element(costs.begin(), costs.begin() + kRounds / 2, costs.end());
             ms[variant] = costs[kRounds / 2];
         }
-        std::printf("%-7s %9d %5s %6d %10.3f %10.3f %10.3f %8.2f %8.2f %8.3f\n", product.name,
-                    history, indexed ? "yes" : "no", perInsert, ms[0], ms[1], ms[2], ms[1] / ms[0],
-                    ms[2] / ms[0], ms[2] / ms[1]);
-        std::fflush(stdout);
+        std::printf("%-7s %9d %5s %6d", product.name, history, indexed ? "yes" : "no", perInsert);
+        PrintFigures(ms, "%10.3f");
         return true;
     }
 

@@ -157,14 +157,17 @@ TEST_P(LinkTextTest, TheTextOfTheEarlierLinksIsOlderWithItsInterval) {
 INSTANTIATE_TEST_SUITE_P(EveryLink, LinkTextTest, testing::ValuesIn(LinkScripts()),
                          [](const auto& info) { return std::string(ScriptName(info.param)); });
 
-// The table of older texts holds what the texts kept in tests/reference/links compute to, one
-// entry for each, and nothing else.
+// The table of older texts holds what the texts kept in tests/reference compute to, one entry
+// for each of every generation, and nothing else.
 TEST(OlderLinkTexts, AreTheFingerprintsOfTheReferenceTexts) {
     std::vector<std::string> computed;
-    for (const TScriptId id : LinkScripts()) {
-        const std::string text = TriggerTextOf(test::ReferenceLinkScript(id, "BioStar", 60));
-        computed.push_back("{TScriptId::" + std::string(ScriptName(id)) + ", 0x" +
-                           FingerprintText(ReadLinkText(text).fingerprint) + "ull},");
+    for (const std::string_view generation : test::kOlderLinkGenerations) {
+        for (const TScriptId id : LinkScripts()) {
+            const std::string text =
+                TriggerTextOf(test::ReferenceLinkScript(id, "BioStar", 60, generation));
+            computed.push_back("{TScriptId::" + std::string(ScriptName(id)) + ", 0x" +
+                               FingerprintText(ReadLinkText(text).fingerprint) + "ull},");
+        }
     }
     std::vector<std::string> kept;
     for (const TOlderLinkText& older : kOlderLinkTexts) {

@@ -22,10 +22,12 @@ std::string TriggerText(TScriptId id, std::string_view database, std::int32_t in
     return TriggerTextOf(LinkScript(id, database, interval, templates));
 }
 
-std::string ReferenceLinkScript(TScriptId id, std::string_view database, std::int32_t interval) {
-    std::string sql = ReferenceScript("links/" + std::string(ScriptName(id)) + ".sql");
+std::string ReferenceLinkScript(TScriptId id, std::string_view database, std::int32_t interval,
+                                std::string_view generation) {
+    std::string sql =
+        ReferenceScript(std::string(generation) + "/" + std::string(ScriptName(id)) + ".sql");
     ReplaceInQuerySql(sql, "1=1", DatabaseSelectorLine(database) + "GO");
-    if (TakesIntervalCondition(id)) ReplaceInQuerySql(sql, "2=2", IntervalCondition(interval));
+    if (TakesIntervalCondition(id)) FillInterval(sql, interval);
     return sql;
 }
 

@@ -16,8 +16,16 @@ std::string LinkScript(TScriptId id, std::string_view database, std::int32_t int
 std::string TriggerText(TScriptId id, std::string_view database, std::int32_t interval,
                         const TScriptTemplates& templates);
 
-// The same link as the program installed it before its links read the attendance table once per
-// insert: the text kept in tests/reference/links, its placeholders filled as they were then.
-std::string ReferenceLinkScript(TScriptId id, std::string_view database, std::int32_t interval);
+// The texts an earlier version of the program installed, each generation in a folder of
+// tests/reference: the links before they read the attendance table once per insert, and the links
+// whose reads were nested in one statement before each statement read a table of its own.
+inline constexpr std::string_view kFirstLinks = "links";
+inline constexpr std::string_view kNestedLinks = "links_nested";
+inline constexpr std::string_view kOlderLinkGenerations[] = {kFirstLinks, kNestedLinks};
+
+// The same link as an earlier version installed it: the text kept in tests/reference/`generation`,
+// its placeholders filled as they were then.
+std::string ReferenceLinkScript(TScriptId id, std::string_view database, std::int32_t interval,
+                                std::string_view generation = kFirstLinks);
 
 }  // namespace iot::test

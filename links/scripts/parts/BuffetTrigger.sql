@@ -17,11 +17,12 @@
                 (@Device, @Card, @Person, @Date, @Time, GetDate(), 0, 100100)
     END
     ELSE
+    BEGIN
+:r KnownPunches.sql
         INSERT INTO $(AttendanceTable)
             (Device, Kart, $(PersonRef), xDate, xTime, TransferDate, xDelete, User_Ref)
         SELECT Device, Card, Person, xDate, xTime, GetDate(), 0, 100100
-        FROM (
-:r KnownPunches.sql
-             ) AS Known
+        FROM @Known
         ORDER BY Moment
+    END
 END

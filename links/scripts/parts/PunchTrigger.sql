@@ -28,14 +28,6 @@
         -- Many punches, as a device hands over what it stored: each one, in the order it
         -- happened, with the active person of its card, is kept aside, and so is what the table
         -- holds of each of their days.
-        DECLARE @Known TABLE (
-            Moment int NOT NULL,
-            Person int NOT NULL,
-            Card $(CardType) NULL,
-            Device $(DeviceType) NULL,
-            xDate $(DateType) NULL,
-            xTime $(TimeType) NULL)
-        INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
 :r KnownPunches.sql
 
         DECLARE @Days TABLE (
@@ -44,22 +36,17 @@
             Held varchar(6) NULL,
             [In] int NULL,
             [Out] int NULL)
-        -- The held time cut to the width of a single punch's variable, as the loop reads it.
         INSERT INTO @Days (Person, xDate, Held, [In], [Out])
-        SELECT Person, xDate, CONVERT(varchar(6), Held), [In], [Out]
-        FROM (
+        SELECT Days.Person, Days.xDate,
 :setvar HeldTime Held
 :setvar HeldIn [In]
 :setvar HeldOut [Out]
-                SELECT Days.Person, Days.xDate,
 :r DayHeld.sql
-                FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
-                    JOIN $(AttendanceTable) AS Rows
-                        ON Rows.$(PersonRef) = Days.Person
-                            AND Rows.xDate
-                                = CONVERT($(DateType), CONVERT(varbinary(20), Days.xDate))
-                GROUP BY Days.Person, Days.xDate
-             ) AS Held
+        FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
+            JOIN $(AttendanceTable) AS Rows
+                ON Rows.$(PersonRef) = Days.Person
+                    AND Rows.xDate = CONVERT($(DateType), CONVERT(varbinary(20), Days.xDate))
+        GROUP BY Days.Person, Days.xDate
 
         -- The set-up command writes the interval here, and its condition into the gate below.
         SET @Interval = NULL
@@ -84,6 +71,29 @@
 :r ShortTimeFits.sql
                             ))
         BEGIN
+            -- Each punch's lead of its day as the table holds it, and the last time before it.
+            DECLARE @Before TABLE (
+                Punch int NOT NULL PRIMARY KEY,
+                HeldLead int NOT NULL,
+                LastTime $(TimeType) NULL)
+            INSERT INTO @Before (Punch, HeldLead, LastTime)
+            SELECT Known.Moment, ISNULL(Days.[In], 0) - ISNULL(Days.[Out], 0),
+                CASE WHEN Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'
+                          AND (Earlier.LastTime IS NULL
+                               OR Earlier.LastTime < SUBSTRING(Days.Held, 2, 5))
+                     THEN SUBSTRING(Days.Held, 2, 5)
+                     ELSE Earlier.LastTime END
+            FROM @Known AS Known
+                LEFT JOIN @Days AS Days
+                    ON Days.Person = Known.Person AND Days.xDate = Known.xDate
+                LEFT JOIN (SELECT Later.Moment, MAX(Prior.xTime) AS LastTime
+                           FROM @Known AS Later
+                               JOIN @Known AS Prior
+                                   ON Prior.Person = Later.Person
+                                       AND Prior.xDate = Later.xDate
+                                       AND Prior.Moment < Later.Moment
+                           GROUP BY Later.Moment) AS Earlier
+                    ON Earlier.Moment = Known.Moment
             INSERT INTO $(AttendanceTable)
                 (Device, Kart, $(PersonRef), xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
             SELECT Device, Card, Person, xDate, xTime,
@@ -94,30 +104,10 @@
                 GetDate(), 0, 100100
             FROM (SELECT Device, Card, Person, xDate, xTime, Moment, HeldLead,
                       ROW_NUMBER() OVER (PARTITION BY Person, xDate ORDER BY Moment) AS Nth
-                  FROM (SELECT Known.Device, Known.Card, Known.Person, Known.xDate, Known.xTime,
-                            Known.Moment,
-                            ISNULL(Days.[In], 0) - ISNULL(Days.[Out], 0) AS HeldLead,
-                            CASE WHEN Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'
-                                      AND (Earlier.LastTime IS NULL
-                                           OR Earlier.LastTime < SUBSTRING(Days.Held, 2, 5))
-                                 THEN SUBSTRING(Days.Held, 2, 5)
-                                 ELSE Earlier.LastTime END AS LastTime
-                        FROM @Known AS Known
-                            LEFT JOIN @Days AS Days
-                                ON Days.Person = Known.Person AND Days.xDate = Known.xDate
-                            LEFT JOIN (SELECT Later.Moment, MAX(Prior.xTime) AS LastTime
-                                       FROM @Known AS Later
-                                           JOIN @Known AS Prior
-                                               ON Prior.Person = Later.Person
-                                                   AND Prior.xDate = Later.xDate
-                                                   AND Prior.Moment < Later.Moment
-                                       GROUP BY Later.Moment) AS Earlier
-                                ON Earlier.Moment = Known.Moment
-                       ) AS Punch
+                  FROM @Known AS Known
+                      JOIN @Before AS Before ON Before.Punch = Known.Moment
                   -- The gate's own condition, with the last time before the punch.
-                  WHERE Punch.LastTime IS NULL
-                      OR DateDiff(ss, Punch.LastTime, Punch.xTime) >= @Interval
-                 ) AS Written
+                  WHERE LastTime IS NULL OR DateDiff(ss, LastTime, xTime) >= @Interval) AS Written
             ORDER BY Person, xDate, Moment
             RETURN
         END

@@ -2,7 +2,7 @@ CREATE TRIGGER [dbo].[Clock_Insert] ON [dbo].[TB_EVENT_LOG]
 FOR INSERT
 AS
 BEGIN
-    -- IOTorvisk link: qrBioStarToMeldane, version 9.0, fingerprint 467866fc1a44d821
+    -- IOTorvisk link: qrBioStarToMeldane, version 9.0, fingerprint f582ab9bb2c1486d
     -- The rows of the device software's insert, taken before any statement here counts its own.
     DECLARE @Rows int
     SET @Rows = @@ROWCOUNT
@@ -35,7 +35,7 @@ BEGIN
                     -- What the attendance table holds of the person's day: the last time
                     -- (behind a "1", so that a null time stays out of the maximum without the
                     -- warning an aggregate gives for it), the entries and the exits.
-                    @Held = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
+                    @Held = CONVERT(varchar(6), MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END)),
                     @HeldIn = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
                     @HeldOut = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
         FROM Meldane.dbo.tbl_IO AS Rows
@@ -46,6 +46,26 @@ BEGIN
         -- Many punches, as a device hands over what it stored: each one, in the order it
         -- happened, with the active person of its card, is kept aside, and so is what the table
         -- holds of each of their days.
+        -- Every punch of the insert, as the link reads one, numbered in the order they happened,
+        -- then with the active person of its card. Each statement reads a table of its own
+        -- rather than one nested in another, so that the trigger stays light to compile.
+        DECLARE @Punched TABLE (
+            Moment int NOT NULL,
+            Card nvarchar(20) NULL,
+            Device int NULL,
+            PunchedAt datetime NULL,
+            xDate varchar(10) NULL,
+            xTime char(5) NULL)
+        INSERT INTO @Punched (Moment, Card, Device, PunchedAt, xDate, xTime)
+        SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn), Card, Device, PunchedAt, xDate, xTime
+        FROM
+-- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
+(SELECT nDateTime, nReaderIdn, CONVERT(nvarchar(20), nUserId) AS Card,
+        CONVERT(int, nReaderIdn) AS Device, DATEADD(ss, nDateTime, '19700101') AS PunchedAt,
+        CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
+        CONVERT(char(5), NULL) COLLATE DATABASE_DEFAULT AS xTime
+ FROM inserted) AS Punches
+
         DECLARE @Known TABLE (
             Moment int NOT NULL,
             Person int NOT NULL,
@@ -53,49 +73,32 @@ BEGIN
             Device int NULL,
             xDate varchar(10) NULL,
             xTime char(5) NULL)
+        -- The card goes in by its bytes, so that the code column's own collation decides, and
+        -- meets the persons in one join.
         INSERT INTO @Known (Moment, Person, Card, Device, xDate, xTime)
-        -- Every punch of the insert in one statement, as the link reads one, in the order they
-        -- happened, with the active person of its card. The card goes in by its bytes, so that
-        -- the code column's own collation decides, and meets the persons in one join.
         SELECT Punched.Moment, Persons.Person, Punched.Card, Punched.Device,
             ISNULL(Minutes.xDate, CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(Punched.PunchedAt))) AS xDate,
             ISNULL(Minutes.xTime, CONVERT(char(5), Meldane.dbo.str_GetShortTime(Punched.PunchedAt))) AS xTime
-        FROM (SELECT ROW_NUMBER() OVER (ORDER BY nDateTime, nReaderIdn) AS Moment, Card, Device,
-                     PunchedAt, xDate, xTime,
-                     CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Card AS nvarchar(50))))
-                         AS CardKey
-              FROM
--- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
-(SELECT nDateTime, nReaderIdn, CONVERT(nvarchar(20), nUserId) AS Card,
-        CONVERT(int, nReaderIdn) AS Device, DATEADD(ss, nDateTime, '19700101') AS PunchedAt,
-        CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
-        CONVERT(char(5), NULL) COLLATE DATABASE_DEFAULT AS xTime
- FROM inserted) AS Punches
-             ) AS Punched
+        FROM @Punched AS Punched
             JOIN (SELECT People.MemberCode AS Code, MIN(People.Member_ID) AS Person
                   FROM Meldane.dbo.SMS_Member AS People
                   WHERE (People.Disable IS NULL OR People.Disable = 0)
                   GROUP BY People.MemberCode) AS Persons
-                ON Persons.Code = Punched.CardKey
+                ON Persons.Code
+                    = CONVERT(nvarchar(50), CONVERT(varbinary(100), CAST(Punched.Card AS nvarchar(50))))
             -- Neither the short time nor the date changes within a minute: each function is
             -- called once a minute of the insert, with the minute's first punch. A punch without
             -- a time, or one whose minute gives nothing, is converted alone.
-            LEFT JOIN (SELECT Day, Minute,
+            LEFT JOIN (SELECT DATEDIFF(dd, 0, PunchedAt) AS Day,
+                           DATEPART(hh, PunchedAt) * 60 + DATEPART(mi, PunchedAt) AS Minute,
                            CONVERT(varchar(10), Meldane.dbo.Str_MiladiToShamsiStr(MIN(PunchedAt)))
                                AS xDate,
                            CONVERT(char(5), Meldane.dbo.str_GetShortTime(MIN(PunchedAt)))
                                AS xTime
-                       FROM (SELECT PunchedAt, DATEDIFF(dd, 0, PunchedAt) AS Day,
-                                 DATEPART(hh, PunchedAt) * 60 + DATEPART(mi, PunchedAt) AS Minute
-                             FROM
--- nDateTime counts seconds from 1970-01-01 00:00, with no time-zone shift.
-(SELECT nDateTime, nReaderIdn, CONVERT(nvarchar(20), nUserId) AS Card,
-        CONVERT(int, nReaderIdn) AS Device, DATEADD(ss, nDateTime, '19700101') AS PunchedAt,
-        CONVERT(varchar(10), NULL) COLLATE DATABASE_DEFAULT AS xDate,
-        CONVERT(char(5), NULL) COLLATE DATABASE_DEFAULT AS xTime
- FROM inserted) AS Punches
-                             WHERE PunchedAt IS NOT NULL) AS Timed
-                       GROUP BY Day, Minute) AS Minutes
+                       FROM @Punched
+                       WHERE PunchedAt IS NOT NULL
+                       GROUP BY DATEDIFF(dd, 0, PunchedAt),
+                           DATEPART(hh, PunchedAt) * 60 + DATEPART(mi, PunchedAt)) AS Minutes
                 ON Minutes.Day = DATEDIFF(dd, 0, Punched.PunchedAt)
                     AND Minutes.Minute
                         = DATEPART(hh, Punched.PunchedAt) * 60 + DATEPART(mi, Punched.PunchedAt)
@@ -106,24 +109,19 @@ BEGIN
             Held varchar(6) NULL,
             [In] int NULL,
             [Out] int NULL)
-        -- The held time cut to the width of a single punch's variable, as the loop reads it.
         INSERT INTO @Days (Person, xDate, Held, [In], [Out])
-        SELECT Person, xDate, CONVERT(varchar(6), Held), [In], [Out]
-        FROM (
-                SELECT Days.Person, Days.xDate,
+        SELECT Days.Person, Days.xDate,
                     -- What the attendance table holds of the person's day: the last time
                     -- (behind a "1", so that a null time stays out of the maximum without the
                     -- warning an aggregate gives for it), the entries and the exits.
-                    Held = MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END),
+                    Held = CONVERT(varchar(6), MAX(CASE WHEN Rows.xTime IS NULL THEN '0' ELSE '1' + Rows.xTime END)),
                     [In] = SUM(CASE WHEN Rows.[Type] = 1 THEN 1 ELSE 0 END),
                     [Out] = SUM(CASE WHEN Rows.[Type] = 2 THEN 1 ELSE 0 END)
-                FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
-                    JOIN Meldane.dbo.tbl_IO AS Rows
-                        ON Rows.Member_Ref = Days.Person
-                            AND Rows.xDate
-                                = CONVERT(varchar(10), CONVERT(varbinary(20), Days.xDate))
-                GROUP BY Days.Person, Days.xDate
-             ) AS Held
+        FROM (SELECT DISTINCT Person, xDate FROM @Known) AS Days
+            JOIN Meldane.dbo.tbl_IO AS Rows
+                ON Rows.Member_Ref = Days.Person
+                    AND Rows.xDate = CONVERT(varchar(10), CONVERT(varbinary(20), Days.xDate))
+        GROUP BY Days.Person, Days.xDate
 
         -- The set-up command writes the interval here, and its condition into the gate below.
         SET @Interval = 60
@@ -148,6 +146,29 @@ BEGIN
             AND SUBSTRING(Days.Held, 2, 5) <= '23:59'
                             ))
         BEGIN
+            -- Each punch's lead of its day as the table holds it, and the last time before it.
+            DECLARE @Before TABLE (
+                Punch int NOT NULL PRIMARY KEY,
+                HeldLead int NOT NULL,
+                LastTime char(5) NULL)
+            INSERT INTO @Before (Punch, HeldLead, LastTime)
+            SELECT Known.Moment, ISNULL(Days.[In], 0) - ISNULL(Days.[Out], 0),
+                CASE WHEN Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'
+                          AND (Earlier.LastTime IS NULL
+                               OR Earlier.LastTime < SUBSTRING(Days.Held, 2, 5))
+                     THEN SUBSTRING(Days.Held, 2, 5)
+                     ELSE Earlier.LastTime END
+            FROM @Known AS Known
+                LEFT JOIN @Days AS Days
+                    ON Days.Person = Known.Person AND Days.xDate = Known.xDate
+                LEFT JOIN (SELECT Later.Moment, MAX(Prior.xTime) AS LastTime
+                           FROM @Known AS Later
+                               JOIN @Known AS Prior
+                                   ON Prior.Person = Later.Person
+                                       AND Prior.xDate = Later.xDate
+                                       AND Prior.Moment < Later.Moment
+                           GROUP BY Later.Moment) AS Earlier
+                    ON Earlier.Moment = Known.Moment
             INSERT INTO Meldane.dbo.tbl_IO
                 (Device, Kart, Member_Ref, xDate, xTime, [Type], TransferDate, xDelete, User_Ref)
             SELECT Device, Card, Person, xDate, xTime,
@@ -158,30 +179,10 @@ BEGIN
                 GetDate(), 0, 100100
             FROM (SELECT Device, Card, Person, xDate, xTime, Moment, HeldLead,
                       ROW_NUMBER() OVER (PARTITION BY Person, xDate ORDER BY Moment) AS Nth
-                  FROM (SELECT Known.Device, Known.Card, Known.Person, Known.xDate, Known.xTime,
-                            Known.Moment,
-                            ISNULL(Days.[In], 0) - ISNULL(Days.[Out], 0) AS HeldLead,
-                            CASE WHEN Days.Held COLLATE Latin1_General_BIN2 LIKE '1%'
-                                      AND (Earlier.LastTime IS NULL
-                                           OR Earlier.LastTime < SUBSTRING(Days.Held, 2, 5))
-                                 THEN SUBSTRING(Days.Held, 2, 5)
-                                 ELSE Earlier.LastTime END AS LastTime
-                        FROM @Known AS Known
-                            LEFT JOIN @Days AS Days
-                                ON Days.Person = Known.Person AND Days.xDate = Known.xDate
-                            LEFT JOIN (SELECT Later.Moment, MAX(Prior.xTime) AS LastTime
-                                       FROM @Known AS Later
-                                           JOIN @Known AS Prior
-                                               ON Prior.Person = Later.Person
-                                                   AND Prior.xDate = Later.xDate
-                                                   AND Prior.Moment < Later.Moment
-                                       GROUP BY Later.Moment) AS Earlier
-                                ON Earlier.Moment = Known.Moment
-                       ) AS Punch
+                  FROM @Known AS Known
+                      JOIN @Before AS Before ON Before.Punch = Known.Moment
                   -- The gate's own condition, with the last time before the punch.
-                  WHERE Punch.LastTime IS NULL
-                      OR DateDiff(ss, Punch.LastTime, Punch.xTime) >= @Interval
-                 ) AS Written
+                  WHERE LastTime IS NULL OR DateDiff(ss, LastTime, xTime) >= @Interval) AS Written
             ORDER BY Person, xDate, Moment
             RETURN
         END
