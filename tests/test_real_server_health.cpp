@@ -280,6 +280,31 @@ TEST_F(RealServerHealth, ReadsAreBoundedByTheDaysShownAndShowTheMostRecentFirst)
     EXPECT_EQ(report.links[0].device.answer->today, 2);
 }
 
+// A Clock 6000 device stores the minutes of the day as it got them: a card's last punch is the
+// latest of the texts its times show as, past the end of a day too ("25:00"; 6000 minutes show as
+// "00:00"), not the text of its largest time.
+TEST_F(RealServerHealth, AClockCardsLastPunchIsTheLatestTextItsTimesShowAs) {
+    ASSERT_TRUE(Install(TScriptId::qrClockToTorvisk, "Meldane"));
+    for (const auto& [card, minutes] :
+         {std::pair{2001, 480}, {2001, 6000}, {2002, 480}, {2002, 1500}})
+        ASSERT_TRUE(
+            Send("INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, "
+                 "Clock_BTime, Clock_BRdrCode, Clock_BRecState) SELECT N'" +
+                 std::to_string(card) + "', CONVERT(varchar(10), GETDATE(), 111), " +
+                 std::to_string(minutes) + ", N'7', 0"));
+
+    const THealthReport report = Health();
+    ASSERT_EQ(report.links.size(), 1u);
+    ASSERT_TRUE(report.links[0].unmatched.answer) << report.links[0].unmatched.failure.message;
+    const TUnmatchedCards& unmatched = *report.links[0].unmatched.answer;
+    EXPECT_EQ(Reasons(unmatched), "2002 N;2001 N;");
+    ASSERT_EQ(unmatched.cards.size(), 2u);
+    EXPECT_EQ(unmatched.cards[0].lastPunch, Today() + " 25:00");
+    EXPECT_EQ(unmatched.cards[1].lastPunch, Today() + " 08:00");
+    EXPECT_EQ(unmatched.cards[1].punches, 2);
+    EXPECT_EQ(report.links[0].device.answer->today, 4);
+}
+
 // The command line's report of the same days, and its span.
 TEST_F(RealServerHealth, HealthAsJsonGivesEachDayAndDaysChangesTheSpan) {
     ASSERT_TRUE(Install(TScriptId::qrBioStarToMeldane, "BioStar"));
