@@ -1,6 +1,7 @@
-// A site's links told apart and brought up to date on a real server: a link of the earlier text,
-// a current one and a trigger made by hand under a link's name, then `upgrade` while the device
-// software stores punches. Runs only on the disposable server that IOTORVISK_TEST_INI names.
+// A site's links told apart and brought up to date on a real server: a link of each earlier
+// generation's text, a current one and a trigger made by hand under a link's name, then `upgrade`
+// while the device software stores punches. Runs only on the disposable server that
+// IOTORVISK_TEST_INI names.
 
 #include "cli/CommandLine.h"
 #include "cli/ExitCodes.h"
@@ -70,25 +71,26 @@ std::optional<TTriggerState> StateOf(const std::string& database, const std::str
 }
 
 const TInstalledLink* Find(const std::vector<TInstalledLink>& links, const std::string& trigger) {
-    const auto found = std::find_if(links.begin(), links.end(),
-                                    [&](const TInstalledLink& link) { return SameIgnoringCase(link.trigger, trigger); });
+    const auto found = std::find_if(links.begin(), links.end(), [&](const TInstalledLink& link) {
+        return SameIgnoringCase(link.trigger, trigger);
+    });
     return found == links.end() ? nullptr : &*found;
 }
 
 std::vector<TInstalledLink> ListedLinks() {
     std::vector<TInstalledLink> links;
-    for (const TDatabaseLinks& database :
-         ListInstalledLinks(DeviceDatabases(), test::SuiteTemplates(), test::RealServer().connection))
+    for (const TDatabaseLinks& database : ListInstalledLinks(
+             DeviceDatabases(), test::SuiteTemplates(), test::RealServer().connection))
         links.insert(links.end(), database.links.begin(), database.links.end());
     return links;
 }
 
 ::testing::AssertionResult HasRowsOfCard(int expected) {
     const std::string count = std::to_string(expected);
-    return Check("DECLARE @n int\nSET @n = (SELECT COUNT(*) FROM Meldane.dbo.tbl_IO WHERE Kart = "
-                 "N'1001')\nIF @n <> " +
-                 count + " RAISERROR(N'%d rows of card 1001 where " + count +
-                 " were expected', 16, 1, @n)");
+    return Check(
+        "DECLARE @n int\nSET @n = (SELECT COUNT(*) FROM Meldane.dbo.tbl_IO WHERE Kart = "
+        "N'1001')\nIF @n <> " +
+        count + " RAISERROR(N'%d rows of card 1001 where " + count + " were expected', 16, 1, @n)");
 }
 
 // Card 1001 every two minutes from 08:00, 200 a day: each one passes the older link's gate.
@@ -99,7 +101,8 @@ std::vector<test::TEvent> PunchesTwoMinutesApart(int punches) {
     return punched;
 }
 
-class Fleet : public test::TRealServerTest {
+// Each generation of older links, as an earlier version of the program installed them.
+class Fleet : public test::TRealServerTest, public testing::WithParamInterface<std::string_view> {
 protected:
     void SetUp() override {
         test::TRealServerTest::SetUp();
@@ -112,17 +115,18 @@ protected:
             TAfterFailure::kStop);
         ASSERT_FALSE(runner.Failed()) << runner.ErrorLog();
         ASSERT_TRUE(Check("use [Orlest]"));
-        ASSERT_TRUE(Check("CREATE TRIGGER [dbo].[Toosun_Insert] ON [dbo].[TblLogs] FOR INSERT AS\r\n"
-                          "BEGIN\r\n    -- The site's own check of each punch.\r\n"
-                          "    SET NOCOUNT ON\r\nEND\r\n"));
+        ASSERT_TRUE(
+            Check("CREATE TRIGGER [dbo].[Toosun_Insert] ON [dbo].[TblLogs] FOR INSERT AS\r\n"
+                  "BEGIN\r\n    -- The site's own check of each punch.\r\n"
+                  "    SET NOCOUNT ON\r\nEND\r\n"));
     }
 
-    // The BioStar link as the program installed it before its links read the attendance table
-    // once per insert, put in place of the one there in one transaction, as a site's own staff
-    // would: a device that stores punches meanwhile loses none of them.
-    static void InstallOlderLink() {
+    // The BioStar link as an earlier version installed it, put in place of the one there in one
+    // transaction, as a site's own staff would: a device that stores punches meanwhile loses none
+    // of them.
+    void InstallOlderLink() {
         std::vector<std::string> batches = SplitScriptBatches(test::ReferenceLinkScript(
-            TScriptId::qrBioStarToMeldane, "BioStar", kOlderInterval));
+            TScriptId::qrBioStarToMeldane, "BioStar", kOlderInterval, GetParam()));
         batches.insert(batches.begin() + 1, "BEGIN TRANSACTION");
         batches.push_back("COMMIT TRANSACTION");
         TBatchRunner runner(test::RealServer().connection);
@@ -131,7 +135,7 @@ protected:
     }
 };
 
-TEST_F(Fleet, EachLinkIsToldByItsTextAndTheOlderOneIsBroughtUpToDateWithItsInterval) {
+TEST_P(Fleet, EachLinkIsToldByItsTextAndTheOlderOneIsBroughtUpToDateWithItsInterval) {
     const std::vector<TInstalledLink> before = ListedLinks();
     const struct {
         const char* trigger;
@@ -206,11 +210,10 @@ TEST_F(Fleet, EachLinkIsToldByItsTextAndTheOlderOneIsBroughtUpToDateWithItsInter
 
 // Two sites, one of which does not answer: the other's links are listed all the same, each site
 // says how it went, and the run ends with the worse exit code.
-TEST_F(Fleet, ASiteThatDoesNotAnswerDoesNotStopTheOthers) {
+TEST_P(Fleet, ASiteThatDoesNotAnswerDoesNotStopTheOthers) {
     const test::TTempDir dir;
     const std::filesystem::path gone = dir.Write(
-        "gone.ini",
-        "[DataBase]\r\nServer=127.0.0.1,1\r\nType=SQL\r\nUser=sa\r\nPass=x\r\n");
+        "gone.ini", "[DataBase]\r\nServer=127.0.0.1,1\r\nType=SQL\r\nUser=sa\r\nPass=x\r\n");
     const TRun run = RunCommand({"links"}, {"--settings", gone.string()});
     EXPECT_EQ(run.code, cli::kExitUnreachable);
     const std::size_t first = run.out.find("== site 1 (");
@@ -220,11 +223,15 @@ TEST_F(Fleet, ASiteThatDoesNotAnswerDoesNotStopTheOthers) {
     EXPECT_NE(run.out.substr(first, second - first).find(", older text, interval 120 seconds\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find(": exit 0, all well\n  site 2 (127.0.0.1,1, " + gone.string() +
-                           "): exit 2: "),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(": exit 0, all well\n  site 2 (127.0.0.1,1, " + gone.string() + "): exit 2: "),
+        std::string::npos)
         << run.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryOlderGeneration, Fleet,
+                         testing::ValuesIn(test::kOlderLinkGenerations),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace iot
