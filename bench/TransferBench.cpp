@@ -2,8 +2,9 @@
 // work there. With --generate it drops and creates the real-server suite's databases (Meldane,
 // Quilbet, BioStar, Orlest, Elmosanat: a disposable server only) and, for every transfer the
 // window offers (or those named), stores generated logs of 30,000 and 200,000 events in its
-// device's table and prints the seconds of the transfer, of its earlier text where one is kept
-// (bench/Earlier_<kind>_<product>.sql), and of its floor where one is kept
+// device's table and prints the seconds of the transfer, of each text kept beside it (its earlier
+// text, bench/Earlier_<kind>_<product>.sql, and the previous version's,
+// bench/Previous_<kind>_<product>.sql), and of its floor where one is kept
 // (bench/Floor_<kind>_<product>.sql: one INSERT ... SELECT of the same rows), with the ratio to the
 // floor and the rows each wrote. With --existing it transfers the log that a device database
 // already holds, as the window's button does, and prints rows and seconds.
@@ -24,6 +25,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,28 +144,42 @@ void Print(std::string_view transfer, std::string_view text, int events, const T
     std::fflush(stdout);
 }
 
-// One transfer on a log of each size: the program's text, the earlier one, the floor.
+// The texts kept beside the program's: ea2577d's, before the transfers were composed from one
+// plan, and the previous version's where a change of it is being measured.
+struct TKeptText {
+    const char* label;
+    const char* prefix;  // bench/<prefix>_<kind>_<product>.sql
+};
+constexpr TKeptText kKeptTexts[] = {{"earlier", "Earlier"}, {"prev", "Previous"}};
+
+// One transfer on a log of each size: the program's text, each kept one, the floor.
 std::string MeasureTransfer(iot::TConnection& connection, const char* settings, iot::TScriptId id) {
     const iot::TScriptFacts& facts = iot::FactsOf(id);
     const char* database = kKindDatabases[facts.kind];
     const iot::TScriptTemplates templates;
     const std::vector<std::string> now = iot::ComposeTransfer(id, database, templates);
-    const std::vector<std::string> earlier =
-        iot::SplitScriptBatches(KeptScript("Earlier", facts.name, database));
+    std::vector<std::pair<const char*, std::vector<std::string>>> kept;
+    for (const TKeptText& text : kKeptTexts)
+        if (std::vector<std::string> batches =
+                iot::SplitScriptBatches(KeptScript(text.prefix, facts.name, database));
+            !batches.empty())
+            kept.emplace_back(text.label, std::move(batches));
     const std::string floor = KeptScript("Floor", facts.name, database);
     for (const int size : kSizes) {
         const iot::test::TEventLog log =
             iot::test::GenerateEventLog({1, kPersons, kDays, size, 0.0});
-        TRun nowRun, earlierRun, floorRun;
+        TRun nowRun, floorRun;
+        std::vector<TRun> keptRuns(kept.size());
         std::string failure = StoreFor(connection, facts, log);
         if (failure.empty()) failure = TransferOnce(connection, settings, facts, log, now, nowRun);
-        if (failure.empty() && !earlier.empty())
-            failure = TransferOnce(connection, settings, facts, log, earlier, earlierRun);
+        for (std::size_t i = 0; failure.empty() && i < kept.size(); ++i)
+            failure = TransferOnce(connection, settings, facts, log, kept[i].second, keptRuns[i]);
         if (failure.empty() && !floor.empty())
             failure = FloorOnce(connection, settings, facts, floor, floorRun);
         if (!failure.empty()) return std::to_string(size) + " events: " + failure;
         Print(facts.name, "now", size, nowRun, floorRun);
-        if (!earlier.empty()) Print(facts.name, "earlier", size, earlierRun, floorRun);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            Print(facts.name, kept[i].first, size, keptRuns[i], floorRun);
     }
     return {};
 }

@@ -4,5 +4,6 @@
 :setvar PersonOfCard PersonOfText.sql
 :setvar TimesOf StoredTimes.sql
 :setvar PunchSource ClockRecord
+:setvar EventsOf ElmoSanatRead.sql
 :setvar MomentColumns ""
 :r ElmoSanatTexts.sql

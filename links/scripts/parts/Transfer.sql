@@ -32,7 +32,7 @@ SELECT ROW_NUMBER() OVER (ORDER BY $(PunchOrder)) AS Seq,
        Card, Device, xDate, xTime, CONVERT(int, NULL) AS Person$(MomentColumns)
 INTO #TransferEvent
 FROM
-:r $(Punches)Read.sql
+:r $(EventsOf)
 
 :r $(PersonOfCard)
 :r $(TimesOf)
