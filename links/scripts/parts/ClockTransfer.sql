@@ -4,7 +4,7 @@
 :setvar DateType nvarchar(10)
 :setvar TimeType varchar(5)
 :setvar PersonOfCard PersonOfText.sql
-:setvar TimesOf ClockTimes.sql
+:setvar TimesOf PairTimes.sql
 :setvar MomentColumns ""
 :setvar EventsOf ClockEvents.sql
 :r ClockTexts.sql
