@@ -5,14 +5,11 @@
 :setvar TimeType varchar(5)
 :setvar PersonOfCard PersonOfText.sql
 :setvar TimesOf PairTimes.sql
+:setvar TimesOfPunches StoredTimes.sql
 :setvar MomentColumns ""
 :setvar EventsOf ClockEvents.sql
 :r ClockTexts.sql
--- A log holds few distinct minutes and readers, and their checks are what reading it costs: each
--- distinct pair is checked and converted once, by the link's own read, and every punch takes its
--- pair's answer. Pairs equal in a binary collation are alike to the read, which trims them.
-IF OBJECT_ID(N'tempdb..#TransferStored') IS NOT NULL DROP TABLE #TransferStored
-IF OBJECT_ID(N'tempdb..#TransferPair') IS NOT NULL DROP TABLE #TransferPair
+:r PairsBegin.sql
 SELECT Clock_BarCode, Clock_BRdrCode, Clock_BDate,
        DENSE_RANK() OVER (ORDER BY CONVERT(nvarchar(50), Clock_BTime) COLLATE Latin1_General_BIN2,
                                    Clock_BRdrCode COLLATE Latin1_General_BIN2) AS Pair,

@@ -3,14 +3,11 @@
 :setvar TimeType char(5)
 :setvar PersonOfCard PersonOfText.sql
 :setvar TimesOf PairTimes.sql
+:setvar TimesOfPunches StoredTimes.sql
 :setvar MomentColumns ""
 :setvar EventsOf ElmoSanatEvents.sql
 :r ElmoSanatTexts.sql
--- A log holds few distinct readers and times, and their checks are most of what reading it
--- costs: each distinct pair is checked and converted once, by the link's own read, and every
--- punch takes its pair's answer. Pairs equal in a binary collation are alike to the read.
-IF OBJECT_ID(N'tempdb..#TransferStored') IS NOT NULL DROP TABLE #TransferStored
-IF OBJECT_ID(N'tempdb..#TransferPair') IS NOT NULL DROP TABLE #TransferPair
+:r PairsBegin.sql
 SELECT Id, Card, [Date],
        DENSE_RANK() OVER (ORDER BY Device COLLATE Latin1_General_BIN2,
                                    [Time] COLLATE Latin1_General_BIN2) AS Pair,

@@ -1,3 +1,4 @@
--- Each punch came with its date and short time; the pairs are done with.
+-- The pairs are done with.
 DROP TABLE #TransferStored
 DROP TABLE #TransferPair
+:r $(TimesOfPunches)
