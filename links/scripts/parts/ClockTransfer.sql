@@ -12,7 +12,8 @@
 :r PairsBegin.sql
 SELECT Clock_BarCode, Clock_BRdrCode, Clock_BDate,
        DENSE_RANK() OVER (ORDER BY CONVERT(nvarchar(50), Clock_BTime) COLLATE Latin1_General_BIN2,
-                                   Clock_BRdrCode COLLATE Latin1_General_BIN2) AS Pair,
+                                   CONVERT(nvarchar(50), Clock_BRdrCode) COLLATE Latin1_General_BIN2)
+           AS Pair,
        Clock_BTime
 INTO #TransferStored
 FROM tbl_ClockRecord
