@@ -304,6 +304,47 @@ TEST_P(TransferSameness, AFailingStepWritesNothingOfItself) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, TransferSameness, ::testing::ValuesIn(kTransfers),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two punches of one minute whose readers a case- and width-blind collation holds equal: "1" and
+// a fullwidth "1", which the link refuses, as it takes ASCII digits only. Each is checked as
+// itself: only the first one's card gets a row.
+struct TLookAlike {
+    const char* name;
+    const TTransferCase* transfer;
+    const char* punches;
+};
+
+void PrintTo(const TLookAlike& value, std::ostream* os) { *os << value.name; }
+
+const TLookAlike kLookAlikes[] = {
+    {"ClockReaders", &kTransfers[3],
+     "INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, Clock_BTime, "
+     "Clock_BRdrCode, Clock_BRecState) SELECT N'1001', N'2024/03/03', 480, N'1', 0 "
+     "UNION ALL SELECT N'1002', N'2024/03/03', 480, N'\xEF\xBC\x91', 0"},
+    {"ElmoSanatDevices", &kTransfers[4],
+     "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) "
+     "SELECT N'1', N'1001', N'2024/03/03', '08:00' "
+     "UNION ALL SELECT N'\xEF\xBC\x91', N'1002', N'2024/03/03', '08:00'"},
+};
+
+class LookAlikeValues : public TRealServerTest, public ::testing::WithParamInterface<TLookAlike> {};
+
+TEST_P(LookAlikeValues, AreEachCheckedAsThemselves) {
+    const TTransferCase& transfer = *GetParam().transfer;
+    ASSERT_TRUE(HeldOnly(transfer));
+    const std::string held = RowsOf(*transfer.target);
+    ASSERT_TRUE(Check(GetParam().punches));
+    const TTransferOutcome outcome = Transfer(transfer, std::nullopt);
+    ASSERT_EQ(outcome.end, TTransferEnd::Succeeded) << outcome.error;
+    EXPECT_EQ(outcome.progress.rowsWritten, 1);
+    const std::string written = RowsOf(*transfer.target);
+    EXPECT_NE(written.find(" 1001 2024/03/03 08:00 "), std::string::npos) << written;
+    EXPECT_EQ(written.find(" 1002 "), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(OfTheKindsThatCheckTexts, LookAlikeValues,
+                         ::testing::ValuesIn(kLookAlikes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The comparison is worth something only if it sees a fault: each of these breaks of the plan
 // must change the rows of some log.
 struct TBreak {
