@@ -4,10 +4,11 @@
 // BioStar log of 2,000,000 events over the last year of 530 cards (500 members, every 50th of
 // them disabled, and 30 unknown cards) and an SMS attendance table of 1,000,000 rows written over
 // the same year, installs the Suprema link to the SMS product, and prints the seconds of one
-// COUNT(*) of the log, of the health read as the program read it before (the batches kept in
-// tests/reference/health, with the catalog read and the showing of moments it shares with today's)
-// and of today's, each the median of three turns, with their ratios; then whether both gave the
-// same answers.
+// COUNT(*) of the log and of the attendance table, of the health read as the program read it
+// before (the batches kept in tests/reference/health, with the catalog read and the showing of
+// moments it shares with today's) and of today's, and of today's catalog, device and product
+// reads each on its own, each the median of three turns, with their ratios to the log's COUNT(*);
+// then whether both gave the same answers.
 #include "bench/BenchConnection.h"
 #include "bench/BenchNumbers.h"
 #include "data/ShamsiDate.h"
@@ -172,6 +173,17 @@ std::string AnswersNow(const iot::THealthReport& report) {
     return text;
 }
 
+// A series of turns of one read, printed as its median against the median COUNT(*) of the log.
+struct TFigure {
+    const char* name;
+    std::vector<double> seconds;
+};
+
+void Print(const TFigure& figure, double full) {
+    const double median = Median(figure.seconds);
+    std::printf("%-32s %9.3f %9.2f\n", figure.name, median, median / full);
+}
+
 bool Run(iot::TConnection& connection) {
     if (!Prepare(connection)) return false;
     const iot::TScriptTemplates templates;
@@ -180,35 +192,49 @@ bool Run(iot::TConnection& connection) {
         before.push_back(iot::test::ReferenceScript("health/" + std::string(read) + ".sql"));
     iot::THealthOptions options;
     options.readSeconds = kReadSeconds;
+    const auto query = [&](const std::string& batch) { connection.Query(batch, kReadSeconds); };
 
-    std::vector<double> count, old, now;
+    TFigure count{"COUNT(*) of the device log", {}}, rows{"COUNT(*) of the attendance rows", {}},
+        old{"health before", {}}, now{"health now", {}}, catalog{"  its catalog read", {}},
+        device{"  its device read", {}}, written{"  its product read", {}};
     std::vector<iot::TQueryResult> oldReads;
     iot::THealthReport report;
     for (int round = 0; round < kRounds; ++round) {
-        count.push_back(SecondsOf([&] {
-            connection.Query("SELECT COUNT(*) FROM BioStar.dbo.TB_EVENT_LOG", kReadSeconds);
-        }));
-        old.push_back(SecondsOf([&] {
+        count.seconds.push_back(
+            SecondsOf([&] { query("SELECT COUNT(*) FROM BioStar.dbo.TB_EVENT_LOG"); }));
+        rows.seconds.push_back(
+            SecondsOf([&] { query("SELECT COUNT(*) FROM Meldane.dbo.tbl_IO"); }));
+        old.seconds.push_back(SecondsOf([&] {
             iot::ListInstalledLinks(kDatabases, templates, connection, kReadSeconds);
             oldReads.clear();
             for (const std::string& read : before)
                 oldReads.push_back(connection.Query(read, kReadSeconds));
             ShowMoments(oldReads, templates, connection);
         }));
-        now.push_back(SecondsOf(
+        now.seconds.push_back(SecondsOf(
             [&] { report = iot::ReadHealth(kDatabases, templates, connection, options); }));
+        // The parts of today's read, each on its own: what is left over is the showing of moments.
+        catalog.seconds.push_back(SecondsOf(
+            [&] { iot::ListInstalledLinks(kDatabases, templates, connection, kReadSeconds); }));
+        if (report.links.size() != 1) continue;
+        const iot::TInstalledLink& link = report.links[0].link;
+        const iot::THealthSource source = *iot::HealthSourceOf(link);
+        device.seconds.push_back(
+            SecondsOf([&] { query(iot::DeviceRead(link, source, options.daySpan, templates)); }));
+        written.seconds.push_back(
+            SecondsOf([&] { query(iot::WrittenRead(source, options.daySpan, templates)); }));
     }
     for (const iot::TQueryResult& read : oldReads) {
         if (read.outcome.ok) continue;
         std::fprintf(stderr, "a read of before failed: %s\n", read.outcome.error.c_str());
         return false;
     }
-    const double full = Median(count);
-    std::printf("%-28s %9s %9s\n", "read", "seconds", "x count");
-    std::printf("%-28s %9.3f %9.2f\n", "COUNT(*) of the device log", full, 1.0);
-    std::printf("%-28s %9.3f %9.2f\n", "health before", Median(old), Median(old) / full);
-    std::printf("%-28s %9.3f %9.2f\n", "health now", Median(now), Median(now) / full);
-    std::printf("now / before: %.3f\n", Median(now) / Median(old));
+    const double full = Median(count.seconds);
+    std::printf("%-32s %9s %9s\n", "read", "seconds", "x count");
+    for (const TFigure* figure : {&count, &rows, &old, &now, &catalog, &device, &written}) {
+        if (!figure->seconds.empty()) Print(*figure, full);
+    }
+    std::printf("now / before: %.3f\n", Median(now.seconds) / Median(old.seconds));
     const std::string answersBefore = AnswersBefore(oldReads);
     const std::string answersNow = AnswersNow(report);
     if (answersBefore == answersNow) {
