@@ -1,6 +1,6 @@
 1=1
--- The transfer as commit 7ee6d13 held it, before each distinct stored reader and time was
--- checked once, kept to be measured beside today's.
+-- The transfer as commit 819ae5c held it, before each distinct stored card was checked once,
+-- kept to be measured beside today's.
 
 -- The staging table holds what the device software wrote into it since it was made.
 SET NOCOUNT ON
@@ -31,10 +31,22 @@ SET @FirstDate = NULL
 -- behind. Seq is the order the punches are taken in; a step is 5000 consecutive punch times, so
 -- that the events of one punch time share a step. A value the link could not take leaves the
 -- punch without a card, and so without a row.
-SELECT ROW_NUMBER() OVER (ORDER BY xDate, xTime, Id) AS Seq,
-       (DENSE_RANK() OVER (ORDER BY xDate, xTime) - 1) / 5000 AS Step,
-       Card, Device, xDate, xTime, CONVERT(int, NULL) AS Person
-INTO #TransferEvent
+-- A log holds few distinct pairs of the values the read checks, and their checks are most of what
+-- reading it costs: each distinct pair is checked and converted once, by the link's own read, and
+-- every punch takes its pair's answer. Values equal in a binary collation are alike to the read,
+-- which trims them.
+IF OBJECT_ID(N'tempdb..#TransferStored') IS NOT NULL DROP TABLE #TransferStored
+IF OBJECT_ID(N'tempdb..#TransferPair') IS NOT NULL DROP TABLE #TransferPair
+SELECT Id, Card, [Date],
+       DENSE_RANK() OVER (ORDER BY Device COLLATE Latin1_General_BIN2,
+                                   [Time] COLLATE Latin1_General_BIN2) AS Pair,
+       Device, [Time]
+INTO #TransferStored
+FROM ClockRecord
+-- The read's row is the pair's number, and its card one that every card check takes: the reader
+-- comes out only where the pair fits. Each punch's own card is checked with its pair below.
+SELECT Id AS Pair, Device, xTime
+INTO #TransferPair
 FROM
 -- The staging rows carry the Persian date and the short time of each punch.
 (SELECT Id, CONVERT(datetime, NULL) AS PunchedAt,
@@ -54,7 +66,23 @@ FROM
               THEN 1 ELSE 0 END AS Fits
        FROM (SELECT Id, LTRIM(RTRIM(Device)) AS DeviceText, Card AS CardText,
                     [Date] AS StagedDate, [Time] AS StagedTime
-             FROM ClockRecord) AS Stored) AS Checked) AS Punches
+             FROM (SELECT Pair AS Id, MIN(Device) AS Device, N'0' AS Card, N'' AS [Date], MIN([Time]) AS [Time] FROM #TransferStored GROUP BY Pair) AS Pairs) AS Stored) AS Checked) AS Punches
+SELECT ROW_NUMBER() OVER (ORDER BY xDate, xTime, Id) AS Seq,
+       (DENSE_RANK() OVER (ORDER BY xDate, xTime) - 1) / 5000 AS Step,
+       Card, Device, xDate, xTime, CONVERT(int, NULL) AS Person
+INTO #TransferEvent
+FROM
+-- Each punch with its pair's reader and short time, its card checked and converted as the read
+-- does, and its date converted as the read converts it; a punch whose pair or card does not fit
+-- has neither card nor reader.
+(SELECT Stored.Id,
+        CASE WHEN Fitting.Device IS NOT NULL AND LEN(Card) <= 20
+             THEN CONVERT(nvarchar(20), Card) END AS Card,
+        CASE WHEN LEN(Card) <= 20 THEN Fitting.Device END AS Device,
+        CONVERT(nvarchar(10), Stored.[Date]) COLLATE DATABASE_DEFAULT AS xDate,
+        Fitting.xTime
+ FROM #TransferStored AS Stored
+ JOIN #TransferPair AS Fitting ON Fitting.Pair = Stored.Pair) AS Punches
 
 -- A card matches the person of the lowest key among the active persons whose code is the card
 -- as text, compared in the code column's own collation, as the link compares it. Each card is
@@ -73,6 +101,9 @@ UPDATE e SET Person = Found.Person
 FROM #TransferEvent AS e
 JOIN #TransferCard AS Found ON Found.Card = e.Card COLLATE Latin1_General_BIN2
 DROP TABLE #TransferCard
+-- The pairs are done with.
+DROP TABLE #TransferStored
+DROP TABLE #TransferPair
 -- Each punch came with its date and short time.
 
 -- A step's events are those it copies: from the first date on, some steps hold fewer.

@@ -304,13 +304,15 @@ TEST_P(TransferSameness, AFailingStepWritesNothingOfItself) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, TransferSameness, ::testing::ValuesIn(kTransfers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Two punches of one minute whose readers a case- and width-blind collation holds equal: "1" and
-// a fullwidth "1", which the link refuses, as it takes ASCII digits only. Each is checked as
-// itself: only the first one's card gets a row.
+// Two punches whose readers or cards a case- and width-blind collation holds equal, or a binary
+// one: each is checked and written as itself. A fullwidth "1" is refused, as the links take ASCII
+// digits only, and a card's trailing space is kept where the product takes the card as text.
 struct TLookAlike {
     const char* name;
     const TTransferCase* transfer;
     const char* punches;
+    int rows;             // the rows written
+    const char* written;  // among the target's rows
 };
 
 void PrintTo(const TLookAlike& value, std::ostream* os) { *os << value.name; }
@@ -319,11 +321,24 @@ const TLookAlike kLookAlikes[] = {
     {"ClockReaders", &kTransfers[3],
      "INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, Clock_BTime, "
      "Clock_BRdrCode, Clock_BRecState) SELECT N'1001', N'2024/03/03', 480, N'1', 0 "
-     "UNION ALL SELECT N'1002', N'2024/03/03', 480, N'\xEF\xBC\x91', 0"},
+     "UNION ALL SELECT N'1002', N'2024/03/03', 480, N'\xEF\xBC\x91', 0",
+     1, " 1001 2024/03/03 08:00 "},
     {"ElmoSanatDevices", &kTransfers[4],
      "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) "
      "SELECT N'1', N'1001', N'2024/03/03', '08:00' "
-     "UNION ALL SELECT N'\xEF\xBC\x91', N'1002', N'2024/03/03', '08:00'"},
+     "UNION ALL SELECT N'\xEF\xBC\x91', N'1002', N'2024/03/03', '08:00'",
+     1, " 1001 2024/03/03 08:00 "},
+    {"ElmoSanatCardSpaces", &kTransfers[4],
+     "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) "
+     "SELECT N'1', N'1001', N'2024/03/03', '08:00' "
+     "UNION ALL SELECT N'1', N'1001 ', N'2024/03/03', '09:00'",
+     2, " 1001  2024/03/03 09:00 "},
+    {"ElmoSanatSchoolCards", &kTransfers[5],
+     "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) "
+     "SELECT N'1', N'1001', N'2024/03/03', '08:00' "
+     "UNION ALL SELECT N'1', N'\xEF\xBC\x91\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x91', "
+     "N'2024/03/03', '09:00'",
+     1, " 1001 2024/03/03 08:00 "},
 };
 
 class LookAlikeValues : public TRealServerTest, public ::testing::WithParamInterface<TLookAlike> {};
@@ -331,14 +346,12 @@ class LookAlikeValues : public TRealServerTest, public ::testing::WithParamInter
 TEST_P(LookAlikeValues, AreEachCheckedAsThemselves) {
     const TTransferCase& transfer = *GetParam().transfer;
     ASSERT_TRUE(HeldOnly(transfer));
-    const std::string held = RowsOf(*transfer.target);
     ASSERT_TRUE(Check(GetParam().punches));
     const TTransferOutcome outcome = Transfer(transfer, std::nullopt);
     ASSERT_EQ(outcome.end, TTransferEnd::Succeeded) << outcome.error;
-    EXPECT_EQ(outcome.progress.rowsWritten, 1);
+    EXPECT_EQ(outcome.progress.rowsWritten, GetParam().rows);
     const std::string written = RowsOf(*transfer.target);
-    EXPECT_NE(written.find(" 1001 2024/03/03 08:00 "), std::string::npos) << written;
-    EXPECT_EQ(written.find(" 1002 "), std::string::npos) << written;
+    EXPECT_NE(written.find(GetParam().written), std::string::npos) << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(OfTheKindsThatCheckTexts, LookAlikeValues,

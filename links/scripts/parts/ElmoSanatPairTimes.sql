@@ -1,0 +1,3 @@
+-- The stored cards are done with.
+DROP TABLE #TransferStoredCard
+:r PairTimes.sql
