@@ -2,12 +2,12 @@
 // work there. With --generate it drops and creates the real-server suite's databases (Meldane,
 // Quilbet, BioStar, Orlest, Elmosanat: a disposable server only) and, for every transfer the
 // window offers (or those named), stores generated logs of 30,000 and 200,000 events in its
-// device's table and prints the seconds of the transfer, of each text kept beside it (its earlier
-// text, bench/Earlier_<kind>_<product>.sql, and the previous version's,
-// bench/Previous_<kind>_<product>.sql), and of its floor where one is kept
-// (bench/Floor_<kind>_<product>.sql: one INSERT ... SELECT of the same rows), with the ratio to the
-// floor and the rows each wrote. With --existing it transfers the log that a device database
-// already holds, as the window's button does, and prints rows and seconds.
+// device's table and, after a first transfer that is not counted, prints the seconds of the
+// transfer, of each text kept beside it (its earlier text, bench/Earlier_<kind>_<product>.sql,
+// and the previous version's, bench/Previous_<kind>_<product>.sql), and of its floor where one is
+// kept (bench/Floor_<kind>_<product>.sql: one INSERT ... SELECT of the same rows), with the ratio
+// to the floor and the rows each wrote. With --existing it transfers the log that a device
+// database already holds, as the window's button does, and prints rows and seconds.
 #include "bench/BenchConnection.h"
 #include "data/BatchRunner.h"
 #include "data/SysUtil.h"
@@ -168,9 +168,13 @@ std::string MeasureTransfer(iot::TConnection& connection, const char* settings, 
     for (const int size : kSizes) {
         const iot::test::TEventLog log =
             iot::test::GenerateEventLog({1, kPersons, kDays, size, 0.0});
-        TRun nowRun, floorRun;
+        TRun warmRun, nowRun, floorRun;
         std::vector<TRun> keptRuns(kept.size());
         std::string failure = StoreFor(connection, facts, log);
+        // A first transfer, not counted: the server's first work on a log just stored (its
+        // statistics, its first pass over the rows) would otherwise fall on whichever text ran
+        // first.
+        if (failure.empty()) failure = TransferOnce(connection, settings, facts, log, now, warmRun);
         if (failure.empty()) failure = TransferOnce(connection, settings, facts, log, now, nowRun);
         for (std::size_t i = 0; failure.empty() && i < kept.size(); ++i)
             failure = TransferOnce(connection, settings, facts, log, kept[i].second, keptRuns[i]);
