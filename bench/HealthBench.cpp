@@ -213,7 +213,7 @@ bool Run(iot::TConnection& connection) {
         }));
         now.seconds.push_back(SecondsOf(
             [&] { report = iot::ReadHealth(kDatabases, templates, connection, options); }));
-        // The parts of today's read, each on its own: what is left over is the showing of moments.
+        // The parts of today's read, each timed on its own.
         catalog.seconds.push_back(SecondsOf(
             [&] { iot::ListInstalledLinks(kDatabases, templates, connection, kReadSeconds); }));
         if (report.links.size() != 1) continue;
