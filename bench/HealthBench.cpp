@@ -219,10 +219,10 @@ bool Run(iot::TConnection& connection) {
         if (report.links.size() != 1) continue;
         const iot::TInstalledLink& link = report.links[0].link;
         const iot::THealthSource source = *iot::HealthSourceOf(link);
-        device.seconds.push_back(
-            SecondsOf([&] { query(iot::DeviceRead(link, source, options.daySpan, templates)); }));
-        written.seconds.push_back(
-            SecondsOf([&] { query(iot::WrittenRead(source, options.daySpan, templates)); }));
+        const std::string deviceRead = iot::DeviceRead(link, source, options.daySpan, templates);
+        const std::string writtenRead = iot::WrittenRead(source, options.daySpan, templates);
+        device.seconds.push_back(SecondsOf([&] { query(deviceRead); }));
+        written.seconds.push_back(SecondsOf([&] { query(writtenRead); }));
     }
     for (const iot::TQueryResult& read : oldReads) {
         if (read.outcome.ok) continue;
