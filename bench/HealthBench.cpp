@@ -8,7 +8,9 @@
 // before (the batches kept in tests/reference/health, with the catalog read and the showing of
 // moments it shares with today's) and of today's, and of today's catalog, device and product
 // reads each on its own, each the median of three turns, with their ratios to the log's COUNT(*);
-// then whether both gave the same answers.
+// then the health read before and today's each on a new connection, as the command line's
+// `health` reads on each run, the median of three new connections; then whether both gave the
+// same answers.
 #include "bench/BenchConnection.h"
 #include "bench/BenchNumbers.h"
 #include "data/ShamsiDate.h"
@@ -184,7 +186,7 @@ void Print(const TFigure& figure, double full) {
     std::printf("%-32s %9.3f %9.2f\n", figure.name, median, median / full);
 }
 
-bool Run(iot::TConnection& connection) {
+bool Run(iot::TConnection& connection, const std::filesystem::path& settings) {
     if (!Prepare(connection)) return false;
     const iot::TScriptTemplates templates;
     std::vector<std::string> before;
@@ -194,25 +196,40 @@ bool Run(iot::TConnection& connection) {
     options.readSeconds = kReadSeconds;
     const auto query = [&](const std::string& batch) { connection.Query(batch, kReadSeconds); };
 
-    TFigure count{"COUNT(*) of the device log", {}}, rows{"COUNT(*) of the attendance rows", {}},
-        old{"health before", {}}, now{"health now", {}}, catalog{"  its catalog read", {}},
-        device{"  its device read", {}}, written{"  its product read", {}};
     std::vector<iot::TQueryResult> oldReads;
     iot::THealthReport report;
+    const auto readBefore = [&](iot::TConnection& on) {
+        iot::ListInstalledLinks(kDatabases, templates, on, kReadSeconds);
+        oldReads.clear();
+        for (const std::string& read : before) oldReads.push_back(on.Query(read, kReadSeconds));
+        ShowMoments(oldReads, templates, on);
+    };
+    const auto readNow = [&](iot::TConnection& on) {
+        report = iot::ReadHealth(kDatabases, templates, on, options);
+    };
+    // An engine that parses each batch anew in each connection pays that parse on every run of
+    // the command line's `health`; on one kept connection only its first turn does.
+    const auto onNewConnection = [&](const std::function<void(iot::TConnection&)>& read,
+                                     TFigure& figure) {
+        iot::TConnection fresh;
+        if (!iot::bench::Connect(fresh, settings)) return false;
+        figure.seconds.push_back(SecondsOf([&] { read(fresh); }));
+        return true;
+    };
+
+    TFigure count{"COUNT(*) of the device log", {}}, rows{"COUNT(*) of the attendance rows", {}},
+        old{"health before", {}}, now{"health now", {}}, catalog{"  its catalog read", {}},
+        device{"  its device read", {}}, written{"  its product read", {}},
+        oldFresh{"health before, new connection", {}}, nowFresh{"health now, new connection", {}};
     for (int round = 0; round < kRounds; ++round) {
         count.seconds.push_back(
             SecondsOf([&] { query("SELECT COUNT(*) FROM BioStar.dbo.TB_EVENT_LOG"); }));
         rows.seconds.push_back(
             SecondsOf([&] { query("SELECT COUNT(*) FROM Meldane.dbo.tbl_IO"); }));
-        old.seconds.push_back(SecondsOf([&] {
-            iot::ListInstalledLinks(kDatabases, templates, connection, kReadSeconds);
-            oldReads.clear();
-            for (const std::string& read : before)
-                oldReads.push_back(connection.Query(read, kReadSeconds));
-            ShowMoments(oldReads, templates, connection);
-        }));
-        now.seconds.push_back(SecondsOf(
-            [&] { report = iot::ReadHealth(kDatabases, templates, connection, options); }));
+        old.seconds.push_back(SecondsOf([&] { readBefore(connection); }));
+        now.seconds.push_back(SecondsOf([&] { readNow(connection); }));
+        if (!onNewConnection(readBefore, oldFresh) || !onNewConnection(readNow, nowFresh))
+            return false;
         // The parts of today's read, each timed on its own.
         catalog.seconds.push_back(SecondsOf(
             [&] { iot::ListInstalledLinks(kDatabases, templates, connection, kReadSeconds); }));
@@ -231,10 +248,13 @@ bool Run(iot::TConnection& connection) {
     }
     const double full = Median(count.seconds);
     std::printf("%-32s %9s %9s\n", "read", "seconds", "x count");
-    for (const TFigure* figure : {&count, &rows, &old, &now, &catalog, &device, &written}) {
+    for (const TFigure* figure :
+         {&count, &rows, &old, &now, &catalog, &device, &written, &oldFresh, &nowFresh}) {
         if (!figure->seconds.empty()) Print(*figure, full);
     }
-    std::printf("now / before: %.3f\n", Median(now.seconds) / Median(old.seconds));
+    std::printf("now / before: %.3f, on new connections %.3f\n",
+                Median(now.seconds) / Median(old.seconds),
+                Median(nowFresh.seconds) / Median(oldFresh.seconds));
     const std::string answersBefore = AnswersBefore(oldReads);
     const std::string answersNow = AnswersNow(report);
     if (answersBefore == answersNow) {
@@ -259,5 +279,5 @@ int main(int argc, char** argv) {
     }
     iot::TConnection connection;
     if (!iot::bench::Connect(connection, argv[1])) return 1;
-    return Run(connection) ? 0 : 1;
+    return Run(connection, argv[1]) ? 0 : 1;
 }
