@@ -311,8 +311,9 @@ struct TLookAlike {
     const char* name;
     const TTransferCase* transfer;
     const char* punches;
-    int rows;             // the rows written
-    const char* written;  // among the target's rows
+    int rows;               // the rows written
+    const char* written;    // among the target's rows
+    const char* unwritten;  // in none of them, or nullptr
 };
 
 void PrintTo(const TLookAlike& value, std::ostream* os) { *os << value.name; }
@@ -322,23 +323,23 @@ const TLookAlike kLookAlikes[] = {
      "INSERT INTO Meldane.dbo.tbl_ClockRecord (Clock_BarCode, Clock_BDate, Clock_BTime, "
      "Clock_BRdrCode, Clock_BRecState) SELECT N'1001', N'2024/03/03', 480, N'1', 0 "
      "UNION ALL SELECT N'1002', N'2024/03/03', 480, N'\xEF\xBC\x91', 0",
-     1, " 1001 2024/03/03 08:00 "},
+     1, " 1001 2024/03/03 08:00 ", " 1002 "},
     {"ElmoSanatDevices", &kTransfers[4],
      "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) "
      "SELECT N'1', N'1001', N'2024/03/03', '08:00' "
      "UNION ALL SELECT N'\xEF\xBC\x91', N'1002', N'2024/03/03', '08:00'",
-     1, " 1001 2024/03/03 08:00 "},
+     1, " 1001 2024/03/03 08:00 ", " 1002 "},
     {"ElmoSanatCardSpaces", &kTransfers[4],
      "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) "
      "SELECT N'1', N'1001', N'2024/03/03', '08:00' "
      "UNION ALL SELECT N'1', N'1001 ', N'2024/03/03', '09:00'",
-     2, " 1001  2024/03/03 09:00 "},
+     2, " 1001  2024/03/03 09:00 ", nullptr},
     {"ElmoSanatSchoolCards", &kTransfers[5],
      "INSERT INTO Elmosanat.dbo.ClockRecord (Device, Card, [Date], [Time]) "
      "SELECT N'1', N'1001', N'2024/03/03', '08:00' "
      "UNION ALL SELECT N'1', N'\xEF\xBC\x91\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x91', "
      "N'2024/03/03', '09:00'",
-     1, " 1001 2024/03/03 08:00 "},
+     1, " 1001 2024/03/03 08:00 ", "2024/03/03 09:00"},
 };
 
 class LookAlikeValues : public TRealServerTest, public ::testing::WithParamInterface<TLookAlike> {};
@@ -352,6 +353,8 @@ TEST_P(LookAlikeValues, AreEachCheckedAsThemselves) {
     EXPECT_EQ(outcome.progress.rowsWritten, GetParam().rows);
     const std::string written = RowsOf(*transfer.target);
     EXPECT_NE(written.find(GetParam().written), std::string::npos) << written;
+    if (GetParam().unwritten)
+        EXPECT_EQ(written.find(GetParam().unwritten), std::string::npos) << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(OfTheKindsThatCheckTexts, LookAlikeValues,
